@@ -1,0 +1,32 @@
+#pragma once
+// Command-line options of the tarvano executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+struct Options {
+    bool headless = false;
+    std::string script;   // file, or "-" for standard input; empty: none
+    std::string dataDir;  // empty: the user's data folder
+    std::optional<std::uint64_t> seed;
+    std::optional<long long> frames;  // quit after this many frames
+    bool gles = false;                // OpenGL ES 3.0 instead of OpenGL 3.3 core
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error;  // not empty: the command line was wrong
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace tv

@@ -1,0 +1,28 @@
+# Every library comes from a Debian package (scripts/install-deps.sh). See docs/dependencies.md.
+find_package(PkgConfig REQUIRED)
+find_package(SDL2 REQUIRED CONFIG)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# Debian's BulletConfig.cmake is broken (relative include dir); pkg-config works.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+find_package(OpenAL REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(ICU REQUIRED COMPONENTS uc i18n)
+find_package(spdlog REQUIRED)
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(glm REQUIRED)
+find_package(Threads REQUIRED)
+if(TARVANO_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(TARVANO_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+
+# Third-party headers are system headers: their warnings are not ours.
+foreach(target PkgConfig::EPOXY PkgConfig::STB PkgConfig::BULLET)
+  get_target_property(dirs ${target} INTERFACE_INCLUDE_DIRECTORIES)
+  if(dirs)
+    set_target_properties(${target} PROPERTIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${dirs}")
+  endif()
+endforeach()

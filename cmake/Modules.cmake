@@ -1,0 +1,47 @@
+# One static library per source folder, so that a module builds and tests on its own;
+# the layer libraries (tarvano_platform, tarvano_game) gather them.
+set_property(GLOBAL PROPERTY TV_MODULES "")
+
+function(tv_module name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${ARG_DIR}/*.cpp")
+  if(NOT sources)
+    # An empty folder still gives a target, so that dependents link.
+    set(sources "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+  target_compile_definitions(${name} PUBLIC TARVANO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  set_property(GLOBAL APPEND PROPERTY TV_MODULES ${name})
+  set_property(TARGET ${name} PROPERTY TV_DIR ${ARG_DIR})
+endfunction()
+
+function(tv_layer_library name)
+  cmake_parse_arguments(ARG "" "PREFIX" "MODULES" ${ARGN})
+  get_property(all GLOBAL PROPERTY TV_MODULES)
+  set(members ${ARG_MODULES})
+  if(ARG_PREFIX)
+    foreach(m ${all})
+      if(m MATCHES "^${ARG_PREFIX}")
+        list(APPEND members ${m})
+      endif()
+    endforeach()
+  endif()
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE ${members})
+endfunction()
+
+# tests/DIR/*.cpp becomes one test executable linked with the module of src/DIR.
+function(tv_module_tests module)
+  get_property(dir TARGET ${module} PROPERTY TV_DIR)
+  file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  string(REPLACE "/" "_" exe "test_${dir}")
+  add_executable(${exe} ${sources})
+  target_link_libraries(${exe} PRIVATE ${module} test_support GTest::gtest GTest::gmock)
+  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+endfunction()

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Runs every benchmark executable of a build folder, then the whole-process figures.
+set -euo pipefail
+build=${1:-build/release}
+status=0
+for b in "$build"/bench/bench_*; do
+  [ -x "$b" ] || continue
+  echo "== $(basename "$b")"
+  "$b" --benchmark_min_time=0.2 || status=1
+done
+if [ -x tools/measure-start.sh ]; then
+  bash tools/measure-start.sh "$build/tarvano" || status=1
+fi
+exit $status
