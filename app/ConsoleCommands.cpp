@@ -39,6 +39,18 @@ void RegisterSceneCommands(Console& c) {
             return e.activeScene().name == name ? std::string("ok") : "error: '" + name + "' did not load";
         });
     });
+    c.Register("waitscene", "waitscene NAME [SECONDS]", 1, 2, [](const CommandArgs& a) {
+        const std::string name = a[0];
+        double limit = 10;
+        if (a.size() > 1 && (!ParseDouble(a[1], limit) || limit < 0)) return CommandResult::Error("bad SECONDS");
+        double until = Engine::Current().time().unscaledTime + limit;
+        return CommandResult::Wait([name, until]() -> std::optional<std::string> {
+            Engine& e = Engine::Current();
+            if (!e.GetService<SceneLoader>().isLoading() && e.activeScene().name == name) return std::string("ok");
+            if (e.time().unscaledTime > until) return "error: '" + name + "' was not reached in time";
+            return std::nullopt;
+        });
+    });
     c.Register("frames", "frames N", 1, 1, [](const CommandArgs& a) {
         long long n = 0;
         if (!ParseInt(a[0], n) || n < 0) return CommandResult::Error("frames takes a whole number of 0 or more");

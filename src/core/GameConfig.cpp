@@ -1,0 +1,93 @@
+#include "core/GameConfig.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/data/JsonFile.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+namespace tv {
+
+GameConfig& Config() { return Engine::Current().GetService<GameConfig>(); }
+
+bool GameConfig::Load(const std::filesystem::path& shipped, const std::filesystem::path& userOverride) {
+    bool ok = LoadInto(shipped, true);
+    std::error_code ec;
+    if (!userOverride.empty() && std::filesystem::exists(userOverride, ec)) ok = LoadInto(userOverride, false) && ok;
+    return ok;
+}
+
+bool GameConfig::LoadInto(const std::filesystem::path& file, bool mustExist) {
+    JsonLoadResult loaded = LoadJsonFile(file);
+    if (!loaded.json) {
+        if (mustExist || loaded.error.find("cannot be read") == std::string::npos) {
+            Log::Error("Settings file not used, defaults kept: {}", loaded.error);
+        }
+        return false;
+    }
+    const nlohmann::json& j = *loaded.json;
+    JsonReader r(file.string(), j);
+    if (!j.is_object()) {
+        Log::Error("Settings file not used, defaults kept: {}: the top level should be an object", file.string());
+        return false;
+    }
+    // Read into a copy so that a bad file changes nothing.
+    GameConfigValues v = values_;
+    v.storePageUrl = r.String(j, "storePageUrl", v.storePageUrl, "settings");
+    v.privacyPolicyUrl = r.String(j, "privacyPolicyUrl", v.privacyPolicyUrl, "settings");
+    v.socialPageUrl = r.String(j, "socialPageUrl", v.socialPageUrl, "settings");
+    if (j.contains("ads")) {
+        const auto& ads = j["ads"];
+        if (!ads.is_object()) {
+            r.Fail("ads", "should be an object");
+        } else {
+            v.interstitialUnitId = r.String(ads, "interstitialUnitId", v.interstitialUnitId, "ads");
+            v.rewardedUnitId = r.String(ads, "rewardedUnitId", v.rewardedUnitId, "ads");
+            v.bannerUnitId = r.String(ads, "bannerUnitId", v.bannerUnitId, "ads");
+            if (ads.contains("testDeviceIds")) {
+                const auto& ids = ads["testDeviceIds"];
+                if (!ids.is_array() || !std::all_of(ids.begin(), ids.end(), [](const auto& x) { return x.is_string(); })) {
+                    r.Fail("ads", "'testDeviceIds' should be a list of texts");
+                } else {
+                    v.testDeviceIds = ids.get<std::vector<std::string>>();
+                }
+            }
+        }
+    }
+    if (!r.ok()) {
+        Log::Error("Settings file not used, defaults kept: {}", r.FirstError());
+        return false;
+    }
+    values_ = std::move(v);
+    return true;
+}
+
+bool UrlOpener::IsSafeWebAddress(const std::string& url) {
+    std::string lower = url;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    bool scheme = lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0;
+    bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x21 || c == 0x7f; });
+    return scheme && clean && url.size() > 8;
+}
+
+bool UrlOpener::Open(const std::string& url) {
+    if (!IsSafeWebAddress(url)) {
+        Log::Error("Refused to open '{}': only http and https addresses are opened.", url);
+        return false;
+    }
+    opened_.push_back(url);
+    if (recordOnly_) {
+        Log::Info("Open address: {}", url);
+        return true;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Error("Could not open '{}': {}", url, SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tv

@@ -1,0 +1,100 @@
+#include "core/PlayerManager.h"
+
+#include "core/SavedKeys.h"
+#include "platform/localization/NumberFormat.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/NumberCounter.h"
+
+namespace tv {
+
+void PlayerManager::Awake() { discarded_ = !ApplyKeepAlive(*this); }
+
+void PlayerManager::Start() {
+    if (!discarded_) GameStartSet();
+}
+
+void PlayerManager::GameStartSet() {
+    PreferenceStore& prefs = Prefs();
+    if (prefs.HasKey(keys::kCashAmount)) {
+        cashAmount = prefs.GetInt(keys::kCashAmount);
+        // No default here: a store with cash but no diamonds reads 0 diamonds.
+        diamondAmount = prefs.GetInt(keys::kDiamondAmount);
+    } else {
+        cashAmount = kStartCash;
+        diamondAmount = kStartDiamonds;
+        // Both land together, so a kill in between cannot leave cash without its diamonds.
+        PreferenceStore::Transaction tx(prefs);
+        prefs.SetInt(keys::kCashAmount, cashAmount);
+        prefs.SetInt(keys::kDiamondAmount, diamondAmount);
+    }
+    const int storedCash = prefs.GetInt(keys::kCashAmount);
+    const int storedDiamonds = prefs.GetInt(keys::kDiamondAmount);
+    if (auto* c = diamondNumCounter.get()) c->SetValue(storedDiamonds);
+    if (auto* c = cashNumCounter.get()) c->SetValue(storedCash);
+    ui::NumberCounter* shopCash = shopCashCounter.get();
+    ui::NumberCounter* shopDiamonds = shopDiamondCounter.get();
+    if (shopCash && shopDiamonds) {
+        shopDiamonds->SetValue(storedDiamonds);
+        shopDiamonds->SetLabelText(FormatN0(storedDiamonds));
+        shopCash->SetValue(storedCash);
+        shopCash->SetLabelText(FormatN0(storedCash));
+    }
+}
+
+void PlayerManager::UpdateMainMenuCounter() {
+    PreferenceStore& prefs = Prefs();
+    if (auto* c = diamondNumCounter.get()) {
+        int v = prefs.GetInt(keys::kDiamondAmount);
+        c->SetValue(v);
+        c->SetLabelText(FormatN0(v));
+    }
+    if (auto* c = cashNumCounter.get()) {
+        int v = prefs.GetInt(keys::kCashAmount);
+        c->SetValue(v);
+        c->SetLabelText(FormatN0(v));
+    }
+}
+
+void PlayerManager::UpdateShopCounter() {
+    if (auto* c = shopCashCounter.get()) c->SetLabelText(FormatN0(cashAmount));
+    if (auto* c = shopDiamondCounter.get()) c->SetLabelText(FormatN0(diamondAmount));
+}
+
+void PlayerManager::SaveCash() { Prefs().SetInt(keys::kCashAmount, cashAmount); }
+void PlayerManager::SaveDiamonds() { Prefs().SetInt(keys::kDiamondAmount, diamondAmount); }
+
+void PlayerManager::ShowCash() {
+    if (auto* c = cashNumCounter.get()) c->SetValue(cashAmount);
+    if (auto* c = shopCashCounter.get()) c->SetValue(cashAmount);
+}
+
+void PlayerManager::ShowDiamonds() {
+    if (auto* c = diamondNumCounter.get()) c->SetValue(diamondAmount);
+    if (auto* c = shopDiamondCounter.get()) c->SetValue(diamondAmount);
+}
+
+void PlayerManager::AddCash(int value) {
+    cashAmount += value;
+    SaveCash();
+    ShowCash();
+}
+
+void PlayerManager::AddDiamond(int value) {
+    diamondAmount += value;
+    SaveDiamonds();
+    ShowDiamonds();
+}
+
+void PlayerManager::GetCash(int value) {
+    cashAmount -= value;
+    SaveCash();
+    ShowCash();
+}
+
+void PlayerManager::GetDiamond(int value) {
+    diamondAmount -= value;
+    SaveDiamonds();
+    ShowDiamonds();
+}
+
+}  // namespace tv
