@@ -8,6 +8,7 @@
 #include "platform/automation/ObjectPath.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/store/PreferenceStore.h"
 
 namespace tv {
 namespace {
@@ -88,6 +89,62 @@ void RegisterObjectCommands(Console& c) {
     });
 }
 
+std::string FormatFloat(float v) {
+    char buf[32];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, p) : std::to_string(v);
+}
+
+void RegisterPrefCommands(Console& c) {
+    // "pref set string KEY VALUE" keeps the spaces of VALUE, so the command takes its line raw.
+    c.Register("pref", "pref get KEY | pref set int|float|string KEY VALUE | pref del KEY", 1, -1, [](const CommandArgs& raw) {
+        const std::string& line = raw[0];
+        auto words = Console::Split(line);
+        PreferenceStore& prefs = Prefs();
+        const std::string& verb = words[0];
+        if (verb == "get" && words.size() == 2) {
+            const std::string& key = words[1];
+            switch (prefs.TypeOf(key)) {
+                case PreferenceStore::Type::Int: return CommandResult::Text("int " + std::to_string(prefs.GetInt(key)));
+                case PreferenceStore::Type::Float: return CommandResult::Text("float " + FormatFloat(prefs.GetFloat(key)));
+                case PreferenceStore::Type::String: return CommandResult::Text("string " + prefs.GetString(key));
+                case PreferenceStore::Type::None: return CommandResult::Text("none");
+            }
+        }
+        if (verb == "del" && words.size() == 2) {
+            prefs.DeleteKey(words[1]);
+            return CommandResult::Ok();
+        }
+        if (verb == "set" && words.size() >= 4) {
+            const std::string& type = words[1];
+            const std::string& key = words[2];
+            if (type == "int") {
+                long long v = 0;
+                if (words.size() != 4 || !ParseInt(words[3], v) || v < INT32_MIN || v > INT32_MAX) {
+                    return CommandResult::Error("'" + words[3] + "' is not a 32-bit whole number");
+                }
+                prefs.SetInt(key, static_cast<std::int32_t>(v));
+                return CommandResult::Ok();
+            }
+            if (type == "float") {
+                double v = 0;
+                if (words.size() != 4 || !ParseDouble(words[3], v)) return CommandResult::Error("'" + words[3] + "' is not a number");
+                prefs.SetFloat(key, static_cast<float>(v));
+                return CommandResult::Ok();
+            }
+            if (type == "string") {
+                // The value is everything after the key, spaces included.
+                std::size_t at = line.find(key, line.find(type) + type.size()) + key.size();
+                std::size_t start = line.find_first_not_of(" \t", at);
+                prefs.SetString(key, start == std::string::npos ? std::string() : line.substr(start));
+                return CommandResult::Ok();
+            }
+            return CommandResult::Error("the type is int, float or string, not '" + type + "'");
+        }
+        return CommandResult::Error("usage: pref get KEY | pref set int|float|string KEY VALUE | pref del KEY");
+    }, true);
+}
+
 void RegisterMiscCommands(Console& c, ConsoleContext& ctx) {
     c.Register("echo", "echo TEXT", 0, -1, [](const CommandArgs& a) { return CommandResult::Text(a.empty() ? "" : a[0]); },
                true);
@@ -107,6 +164,7 @@ void RegisterMiscCommands(Console& c, ConsoleContext& ctx) {
 void RegisterConsoleCommands(Console& console, ConsoleContext& context) {
     RegisterSceneCommands(console);
     RegisterObjectCommands(console);
+    RegisterPrefCommands(console);
     RegisterMiscCommands(console, context);
 }
 

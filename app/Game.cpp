@@ -10,6 +10,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/SceneLoader.h"
+#include "core/GameConfig.h"
+#include "platform/localization/Localization.h"
+#include "platform/store/PreferenceStore.h"
 #include "scenes/GameScenes.h"
 
 namespace tv {
@@ -51,6 +54,12 @@ int RunGame(const Options& options) {
     if (options.seed) engine.random().SetSeed(*options.seed);
     engine.SetBuildList(scenes::BuildList());
 
+    PreferenceStore& prefs = engine.SetService(PreferenceStore::Open(paths.dataDir));
+    Loc().LoadDefaultTable();
+    Config().Load(paths.assetsDir / "config" / "settings.json", paths.configDir / "settings.json");
+    // Headless runs never start a browser; they log the address instead.
+    engine.GetService<UrlOpener>().SetRecordOnly(options.headless);
+
     std::unique_ptr<Console> console;
     ConsoleContext consoleContext;
     if (script.stream) {
@@ -73,6 +82,7 @@ int RunGame(const Options& options) {
         ++frame;
     }
     engine.BroadcastApplicationQuit();
+    prefs.Checkpoint();
     Log::Info("Tarvano stopped after {} frames", frame);
     return 0;
 }

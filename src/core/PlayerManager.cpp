@@ -1,7 +1,7 @@
 #include "core/PlayerManager.h"
 
 #include "core/SavedKeys.h"
-#include "platform/localization/NumberFormat.h"
+#include "platform/localization/Localization.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/NumberCounter.h"
 
@@ -35,9 +35,9 @@ void PlayerManager::GameStartSet() {
     ui::NumberCounter* shopDiamonds = shopDiamondCounter.get();
     if (shopCash && shopDiamonds) {
         shopDiamonds->SetValue(storedDiamonds);
-        shopDiamonds->SetLabelText(FormatN0(storedDiamonds));
+        shopDiamonds->SetLabelText(Loc().FormatN0(storedDiamonds));
         shopCash->SetValue(storedCash);
-        shopCash->SetLabelText(FormatN0(storedCash));
+        shopCash->SetLabelText(Loc().FormatN0(storedCash));
     }
 }
 
@@ -46,18 +46,18 @@ void PlayerManager::UpdateMainMenuCounter() {
     if (auto* c = diamondNumCounter.get()) {
         int v = prefs.GetInt(keys::kDiamondAmount);
         c->SetValue(v);
-        c->SetLabelText(FormatN0(v));
+        c->SetLabelText(Loc().FormatN0(v));
     }
     if (auto* c = cashNumCounter.get()) {
         int v = prefs.GetInt(keys::kCashAmount);
         c->SetValue(v);
-        c->SetLabelText(FormatN0(v));
+        c->SetLabelText(Loc().FormatN0(v));
     }
 }
 
 void PlayerManager::UpdateShopCounter() {
-    if (auto* c = shopCashCounter.get()) c->SetLabelText(FormatN0(cashAmount));
-    if (auto* c = shopDiamondCounter.get()) c->SetLabelText(FormatN0(diamondAmount));
+    if (auto* c = shopCashCounter.get()) c->SetLabelText(Loc().FormatN0(cashAmount));
+    if (auto* c = shopDiamondCounter.get()) c->SetLabelText(Loc().FormatN0(diamondAmount));
 }
 
 void PlayerManager::SaveCash() { Prefs().SetInt(keys::kCashAmount, cashAmount); }
