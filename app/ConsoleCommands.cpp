@@ -1,6 +1,8 @@
 #include "ConsoleCommands.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <sstream>
 
@@ -9,6 +11,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/input/InputService.h"
+#include "platform/ui/Label.h"
+#include "platform/vehicle/VehicleRegistry.h"
+#include "platform/ui/UiSystem.h"
 
 namespace tv {
 namespace {
@@ -23,6 +29,14 @@ bool ParseInt(const std::string& s, long long& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
+// A loaded scene counts as reached once it has run one frame, so that every Start has run.
+std::optional<std::string> FirstFrameRan(std::uint64_t& loadedAt) {
+    std::uint64_t now = Engine::Current().time().frameCount;
+    if (loadedAt == 0) loadedAt = now;
+    if (now <= loadedAt) return std::nullopt;
+    return std::string("ok");
+}
+
 CommandResult Missing(const std::string& path) { return CommandResult::Error("no object at '" + path + "'"); }
 
 void RegisterSceneCommands(Console& c) {
@@ -34,10 +48,11 @@ void RegisterSceneCommands(Console& c) {
         const std::string name = a[0];
         if (Engine::Current().BuildIndexOf(name) < 0) return CommandResult::Error("no scene named '" + name + "'");
         if (!SceneLoader::Load(name)) return CommandResult::Error("a scene is already loading");
-        return CommandResult::Wait([name]() -> std::optional<std::string> {
+        return CommandResult::Wait([name, loadedAt = std::uint64_t{0}]() mutable -> std::optional<std::string> {
             Engine& e = Engine::Current();
             if (e.GetService<SceneLoader>().isLoading()) return std::nullopt;
-            return e.activeScene().name == name ? std::string("ok") : "error: '" + name + "' did not load";
+            if (e.activeScene().name != name) return "error: '" + name + "' did not load";
+            return FirstFrameRan(loadedAt);
         });
     });
     c.Register("waitscene", "waitscene NAME [SECONDS]", 1, 2, [](const CommandArgs& a) {
@@ -45,9 +60,9 @@ void RegisterSceneCommands(Console& c) {
         double limit = 10;
         if (a.size() > 1 && (!ParseDouble(a[1], limit) || limit < 0)) return CommandResult::Error("bad SECONDS");
         double until = Engine::Current().time().unscaledTime + limit;
-        return CommandResult::Wait([name, until]() -> std::optional<std::string> {
+        return CommandResult::Wait([name, until, loadedAt = std::uint64_t{0}]() mutable -> std::optional<std::string> {
             Engine& e = Engine::Current();
-            if (!e.GetService<SceneLoader>().isLoading() && e.activeScene().name == name) return std::string("ok");
+            if (!e.GetService<SceneLoader>().isLoading() && e.activeScene().name == name) return FirstFrameRan(loadedAt);
             if (e.time().unscaledTime > until) return "error: '" + name + "' was not reached in time";
             return std::nullopt;
         });
@@ -145,6 +160,90 @@ void RegisterPrefCommands(Console& c) {
     }, true);
 }
 
+void RegisterUiCommands(Console& c) {
+    c.Register("text", "text PATH", 1, 1, [](const CommandArgs& a) {
+        GameObject* g = FindByPath(a[0]);
+        if (!g) return Missing(a[0]);
+        ui::Label* label = g->GetComponent<ui::Label>();
+        // A button or counter names its object; its text sits on a child label.
+        if (!label) label = g->GetComponentInChildren<ui::Label>(true);
+        if (!label) return CommandResult::Error("'" + a[0] + "' has no label");
+        return CommandResult::Text(label->text());
+    });
+    c.Register("click", "click PATH", 1, 1, [](const CommandArgs& a) {
+        GameObject* g = FindByPath(a[0]);
+        if (!g) return Missing(a[0]);
+        std::string err = ui::UiSystem::Get().ClickObject(*g);
+        return err.empty() ? CommandResult::Ok() : CommandResult::Error(err);
+    });
+}
+
+void RegisterDrivingCommands(Console& c) {
+    c.Register("input", "input NAME VALUE | input release", 1, 2, [](const CommandArgs& a) {
+        InputService& input = InputService::Get();
+        if (a[0] == "release") {
+            input.ClearInjected();
+            return CommandResult::Ok();
+        }
+        if (a.size() != 2) return CommandResult::Error("usage: input NAME VALUE | input release");
+        double v = 0;
+        if (!ParseDouble(a[1], v)) return CommandResult::Error("'" + a[1] + "' is not a number");
+        const std::string& name = a[0];
+        if (name == "CameraX" || name == "CameraY" || name == "Zoom" || name == "Mouse ScrollWheel") {
+            input.SetVirtualAxis(name, static_cast<float>(v));
+            return CommandResult::Ok();
+        }
+        // Injected controls win over the devices until `input release`.
+        DriveControls d = input.isInjected() ? input.driveControls() : DriveControls{};
+        d.gearUp = d.gearDown = d.changeCamera = d.resetCar = d.pause = false;
+        auto clamp01 = [](double x) { return static_cast<float>(std::clamp(x, 0.0, 1.0)); };
+        if (name == "throttle") {
+            d.throttle = clamp01(v);
+        } else if (name == "brake") {
+            d.brake = clamp01(v);
+        } else if (name == "steer") {
+            d.steer = static_cast<float>(std::clamp(v, -1.0, 1.0));
+        } else if (name == "handbrake") {
+            d.handbrake = clamp01(v);
+        } else if (name == "nitro") {
+            d.nitro = v != 0;
+        } else if (name == "gearup") {
+            d.gearUp = v != 0;
+        } else if (name == "geardown") {
+            d.gearDown = v != 0;
+        } else if (name == "camera") {
+            d.changeCamera = v != 0;
+        } else if (name == "reset") {
+            d.resetCar = v != 0;
+        } else {
+            return CommandResult::Error("unknown input '" + name + "'");
+        }
+        input.SetInjected(d);
+        return CommandResult::Ok();
+    });
+    c.Register("car", "car", 0, 0, [](const CommandArgs&) {
+        VehicleController* car = VehicleRegistry::Get().playerVehicle().get();
+        if (!car) return CommandResult::Error("no player vehicle");
+        glm::vec3 p = car->transform().position();
+        char buf[256];
+        std::snprintf(buf, sizeof buf, "pos %.1f %.1f %.1f speed %.1f km/h gear %d rpm %.0f drifting %s grounded %s", p.x, p.y,
+                      p.z, car->speed, car->NGear ? 0 : car->direction < 0 ? -1 : car->currentGear + 1, car->engineRPM,
+                      car->driftingNow ? "true" : "false", car->isGrounded ? "true" : "false");
+        return CommandResult::Text(buf);
+    });
+    c.Register("teleport", "teleport X Y Z YAW", 4, 4, [](const CommandArgs& a) {
+        double v[4];
+        for (int i = 0; i < 4; ++i) {
+            if (!ParseDouble(a[static_cast<std::size_t>(i)], v[i])) return CommandResult::Error("'" + a[static_cast<std::size_t>(i)] + "' is not a number");
+        }
+        glm::quat rot = glm::angleAxis(glm::radians(static_cast<float>(v[3])), glm::vec3(0, 1, 0));
+        if (!VehicleRegistry::Get().TransportPlayer(glm::vec3(v[0], v[1], v[2]), rot)) {
+            return CommandResult::Error("no player vehicle");
+        }
+        return CommandResult::Ok();
+    });
+}
+
 void RegisterMiscCommands(Console& c, ConsoleContext& ctx) {
     c.Register("echo", "echo TEXT", 0, -1, [](const CommandArgs& a) { return CommandResult::Text(a.empty() ? "" : a[0]); },
                true);
@@ -153,9 +252,15 @@ void RegisterMiscCommands(Console& c, ConsoleContext& ctx) {
         return CommandResult::Ok();
     });
     c.Register("screenshot", "screenshot FILE.png", 1, 1, [&ctx](const CommandArgs& a) {
-        if (!ctx.screenshot) return CommandResult::Error("screenshot needs the window (run without --headless)");
-        std::string err = ctx.screenshot(a[0], ctx.screenshotUser);
-        return err.empty() ? CommandResult::Ok() : CommandResult::Error(err);
+        if (!ctx.windowed) return CommandResult::Error("screenshot needs the window (run without --headless)");
+        ctx.pendingScreenshot = a[0];
+        ctx.screenshotResult.reset();
+        return CommandResult::Wait([&ctx]() -> std::optional<std::string> {
+            if (!ctx.screenshotResult) return std::nullopt;
+            std::string err = *ctx.screenshotResult;
+            ctx.screenshotResult.reset();
+            return err.empty() ? std::string("ok") : "error: " + err;
+        });
     });
 }
 
@@ -165,6 +270,8 @@ void RegisterConsoleCommands(Console& console, ConsoleContext& context) {
     RegisterSceneCommands(console);
     RegisterObjectCommands(console);
     RegisterPrefCommands(console);
+    RegisterUiCommands(console);
+    RegisterDrivingCommands(console);
     RegisterMiscCommands(console, context);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The automation console's command set (docs/automation.md).
+#include <optional>
 #include <string>
 
 namespace tv {
@@ -8,9 +9,10 @@ class Console;
 
 struct ConsoleContext {
     bool windowed = false;
-    // Writes what the window shows; empty when there is no window.
-    std::string (*screenshot)(const std::string& path, void* user) = nullptr;
-    void* screenshotUser = nullptr;
+    // `screenshot` asks for a file; the session writes it after the next frame is drawn and reports "" or an
+    // error text.
+    std::string pendingScreenshot;
+    std::optional<std::string> screenshotResult;
 };
 
 void RegisterConsoleCommands(Console& console, ConsoleContext& context);

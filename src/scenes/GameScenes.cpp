@@ -11,4 +11,6 @@ std::vector<SceneDef> BuildList() {
     };
 }
 
+void InstallGameServices(Engine&, const Paths&) {}
+
 }  // namespace tv::scenes

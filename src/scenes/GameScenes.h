@@ -2,7 +2,12 @@
 // The build list of the game: which scene is which index, and the function that builds each.
 #include <vector>
 
+#include "platform/engine/Paths.h"
 #include "platform/engine/Scene.h"
+
+namespace tv {
+class Engine;
+}
 
 namespace tv::scenes {
 
@@ -11,6 +16,8 @@ inline constexpr const char* kGarage = "1_garage";
 inline constexpr const char* kFreeDrive = "2NormalFreeSorunsuzFinish";
 
 std::vector<SceneDef> BuildList();
+// The game's own services that every scene relies on (car catalogue, ...), set up once per run.
+void InstallGameServices(Engine& engine, const Paths& paths);
 
 void BuildBootScene(SceneBuild& build);
 void BuildGarageScene(SceneBuild& build);

@@ -1,0 +1,156 @@
+#include "GameSession.h"
+
+#include "core/GameConfig.h"
+#include "platform/app/Window.h"
+#include "platform/audio/AudioService.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/input/InputService.h"
+#include "platform/localization/Localization.h"
+#include "platform/render/Renderer.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/ui/LoadingScreen.h"
+#include "platform/ui/UiSystem.h"
+#include "scenes/GameScenes.h"
+
+namespace tv {
+namespace {
+constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+// A long hitch (a scene load, a debugger) must not turn into a burst of physics steps.
+constexpr double kMaxWindowFrameSeconds = 0.1;
+}  // namespace
+
+GameSession::GameSession(const Options& options, std::istream* script, std::ostream& out)
+    : options_(options), paths_(Paths::FromEnvironment(options.dataDir)) {
+    engine_ = std::make_unique<Engine>();
+    Engine& engine = *engine_;
+    if (options.seed) engine.random().SetSeed(*options.seed);
+    engine.SetBuildList(scenes::BuildList());
+
+    engine.SetService(PreferenceStore::Open(paths_.dataDir));
+    Loc().LoadDefaultTable();
+    Config().Load(paths_.assetsDir / "config" / "settings.json", paths_.configDir / "settings.json");
+    // Headless runs never start a browser; they log the address instead.
+    engine.GetService<UrlOpener>().SetRecordOnly(options.headless);
+    InstallPlatformServices();
+    if (!options.headless) OpenWindow();
+    scenes::InstallGameServices(engine, paths_);
+
+    consoleContext_.windowed = window_ != nullptr;
+    if (script) {
+        console_ = std::make_unique<Console>(*script, out);
+        RegisterConsoleCommands(*console_, consoleContext_);
+    }
+}
+
+GameSession::~GameSession() {
+    if (!engine_) return;
+    engine_->BroadcastApplicationQuit();
+    if (auto* prefs = engine_->FindService<PreferenceStore>()) prefs->Checkpoint();
+    if (window_) {
+        window_->MakeCurrent();
+        Renderer::Get().DetachContext();
+    }
+    engine_.reset();
+    window_.reset();
+}
+
+void GameSession::InstallPlatformServices() {
+    Engine& engine = *engine_;
+    AudioServiceOptions audio;
+    // Headless: no sound card is expected, so go straight to the null output.
+    audio.useDefaultDevice = !options_.headless;
+    engine.SetService(std::make_unique<AudioService>(audio));
+    InputService::Get();
+    ui::UiSystem::Get();
+    ui::LoadingScreen::Create([](const std::string& key) { return Loc().Get(key); });
+}
+
+void GameSession::OpenWindow() {
+    WindowOptions w;
+    w.width = options_.width;
+    w.height = options_.height;
+    w.fullscreen = options_.fullscreen;
+    w.api = ChooseGlApi(options_.gles);
+    std::string error;
+    window_ = Window::Create(w, &error);
+    if (!window_) {
+        Log::Error("The window could not be opened: {}. Use --headless to run without one.", error);
+        ok_ = false;
+        return;
+    }
+    Renderer& renderer = Renderer::Get();
+    if (!renderer.AttachContext(window_->api(), &error)) {
+        Log::Error("The renderer could not start: {}", error);
+        ok_ = false;
+        return;
+    }
+    renderer.uiProvider = [](glm::vec2 pixels) { return &ui::UiSystem::Get().BuildDrawList(pixels); };
+    limiter_ = std::make_unique<FrameLimiter>(60.0);
+    InputService::Get().OpenDevices();
+    Log::Info("Window {}x{} with {} ({})", w.width, w.height, window_->glVersion(), window_->glRenderer());
+}
+
+void GameSession::Start() {
+    if (engine_->BeginSceneLoad(scenes::kBoot)) engine_->FinishSceneLoad();
+}
+
+bool GameSession::PollWindow() {
+    Engine& engine = *engine_;
+    InputService& input = InputService::Get();
+    WindowEvents events = window_->PollEvents([&](const SDL_Event& e) { input.HandleEvent(e); });
+    if (events.focusChanged) {
+        engine.BroadcastApplicationFocus(events.focused);
+        if (!events.focused) Prefs().Checkpoint();
+    }
+    if (events.quitRequested) return false;
+    glm::ivec2 px = window_->drawableSize();
+    Renderer::Get().SetDrawableSize(px);
+    input.SetScreenSize(glm::vec2(px), glm::vec2(window_->windowSize()));
+    ui::UiSystem::Get().SetScreenSize(glm::vec2(px));
+    return true;
+}
+
+void GameSession::FinishWindowFrame() {
+    if (!consoleContext_.pendingScreenshot.empty()) {
+        std::string error;
+        window_->SaveScreenshotPng(consoleContext_.pendingScreenshot, &error);
+        consoleContext_.screenshotResult = error;
+        consoleContext_.pendingScreenshot.clear();
+    }
+    window_->SwapBuffers();
+}
+
+bool GameSession::Step() {
+    if (stopped_ || !ok_) return false;
+    Engine& engine = *engine_;
+    if (options_.frames && frame_ >= *options_.frames) stopped_ = true;
+    if (!stopped_ && console_) {
+        bool more = console_->Pump();
+        // A headless script run ends with its script; a window stays open for the player.
+        if (!more && options_.headless) stopped_ = true;
+    }
+    if (!stopped_ && window_ && !PollWindow()) stopped_ = true;
+    if (engine.quitRequested()) stopped_ = true;
+    if (stopped_) return false;
+    if (window_) {
+        double dt = std::min(limiter_->Wait(), kMaxWindowFrameSeconds);
+        engine.RunFrame(dt > 0 ? dt : kHeadlessFrameSeconds);
+        FinishWindowFrame();
+    } else {
+        engine.RunFrame(kHeadlessFrameSeconds);
+    }
+    ++frame_;
+    return true;
+}
+
+int GameSession::Run() {
+    if (!ok_) return 1;
+    Start();
+    while (Step()) {
+    }
+    Log::Info("Tarvano stopped after {} frames", frame_);
+    return 0;
+}
+
+}  // namespace tv
