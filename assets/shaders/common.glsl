@@ -1,0 +1,47 @@
+// Shared by the lit, sky and particle shaders: sky gradient, fog and the output curve. Colours in
+// uniforms are already linear.
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+uniform vec3 uSunDir;    // towards the sun
+uniform vec3 uSunColor;  // colour times intensity
+uniform float uSunDisk;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform float uFogStart;
+uniform float uFogOn;
+uniform float uExposure;
+
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 toDisplay(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)); }
+
+// Filmic curve (a fit of the ACES reference): keeps saturated paint from clipping flat.
+vec3 toneMap(vec3 x) {
+    x *= uExposure;
+    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
+
+vec3 skyColor(vec3 dir, float withSun) {
+    float y = dir.y;
+    vec3 above = mix(uSkyHorizon, uSkyTop, pow(clamp(y, 0.0, 1.0), 0.35));
+    vec3 below = mix(uSkyHorizon, uSkyGround, clamp(-y * 5.0, 0.0, 1.0));
+    vec3 c = y >= 0.0 ? above : below;
+    // Distance haze: the sky meets the fog colour at the horizon so far geometry blends in.
+    float haze = pow(1.0 - abs(y), 14.0) * uFogOn;
+    c = mix(c, uFogColor, haze * 0.8);
+    float s = max(dot(dir, uSunDir), 0.0);
+    c += uSunColor * (pow(s, 6.0) * 0.12 + pow(s, 64.0) * 0.25) * withSun;
+    c += uSunColor * smoothstep(0.9994, 0.9997, s) * 12.0 * uSunDisk * withSun;
+    return c;
+}
+
+vec3 applyFog(vec3 c, vec3 worldPos, vec3 cameraPos) {
+    if (uFogOn < 0.5) return c;
+    vec3 d = worldPos - cameraPos;
+    float dist = length(d);
+    float f = max(dist - uFogStart, 0.0) * uFogDensity;
+    float amount = 1.0 - exp(-f * f);
+    vec3 dir = d / max(dist, 1e-4);
+    vec3 fog = uFogColor + uSunColor * pow(max(dot(dir, uSunDir), 0.0), 8.0) * 0.08;
+    return mix(c, fog, amount);
+}

@@ -1,0 +1,167 @@
+// Variants by define: (none) lit, CAR_PAINT, GLASS, UNLIT. See docs/rendering.md for the properties.
+#include "common.glsl"
+
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+
+layout(location = 0) out vec4 fragColor;
+
+uniform vec3 uCameraPos;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform float uReflection;
+
+uniform vec4 uColor;  // linear rgb, alpha
+uniform vec3 uEmission;
+uniform sampler2D uMainTex;
+uniform vec4 uMainST;  // scale xy, offset zw
+uniform float uMetallic;
+uniform float uGlossiness;
+uniform float uHighlight;
+uniform float uSpecular;
+uniform float uMaterialFog;
+
+uniform sampler2D uDecal1;
+uniform vec4 uDecal1Color;
+uniform vec4 uDecal1ST;
+uniform vec2 uDecal1On;  // on, clamp outside 0..1
+uniform sampler2D uDecal2;
+uniform vec4 uDecal2Color;
+uniform vec4 uDecal2ST;
+uniform vec2 uDecal2On;
+
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProj;
+uniform vec4 uShadowParams;  // on, strength, texel size, fade start (0..1 of the distance)
+uniform float uReceiveShadows;
+
+uniform int uPointCount;
+uniform vec3 uPointPos[4];
+uniform vec3 uPointColor[4];
+uniform float uPointRange[4];
+
+float sunShadow(vec3 n) {
+    if (uShadowParams.x < 0.5 || uReceiveShadows < 0.5) return 1.0;
+    // Normal offset keeps flat ground from shadowing itself.
+    float ndl = clamp(dot(n, uSunDir), 0.0, 1.0);
+    vec3 p = vWorldPos + n * (0.02 + 0.06 * (1.0 - ndl));
+    vec4 ls = uLightViewProj * vec4(p, 1.0);
+    vec3 c = ls.xyz / ls.w * 0.5 + 0.5;
+    if (c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    // Four hardware-filtered taps: a smooth 3x3-texel tent for the cost of four lookups.
+    float t = uShadowParams.z * 0.75;
+    float sum = texture(uShadowMap, vec3(c.xy + vec2(-t, -t), c.z - 0.0008));
+    sum += texture(uShadowMap, vec3(c.xy + vec2(t, -t), c.z - 0.0008));
+    sum += texture(uShadowMap, vec3(c.xy + vec2(-t, t), c.z - 0.0008));
+    sum += texture(uShadowMap, vec3(c.xy + vec2(t, t), c.z - 0.0008));
+    float lit = sum * 0.25;
+    // Fade out towards the edge of the shadowed area instead of ending in a line.
+    vec2 edge = abs(c.xy - 0.5) * 2.0;
+    float fade = smoothstep(uShadowParams.w, 1.0, max(edge.x, edge.y));
+    return mix(mix(1.0, lit, uShadowParams.y), 1.0, fade);
+}
+
+vec4 decal(sampler2D tex, vec4 tint, vec4 st, vec2 on) {
+    if (on.x < 0.5) return vec4(0.0);
+    vec2 uv = vUv * st.xy + st.zw;
+    vec4 d = texture(tex, uv);
+    if (on.y > 0.5 && (uv.x < 0.0 || uv.y < 0.0 || uv.x > 1.0 || uv.y > 1.0)) d.a = 0.0;
+    return vec4(d.rgb * tint.rgb, d.a * tint.a);
+}
+
+vec3 pointLights(vec3 n, vec3 albedo) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uPointCount) break;
+        vec3 d = uPointPos[i] - vWorldPos;
+        float dist = length(d);
+        float att = clamp(1.0 - dist / max(uPointRange[i], 0.01), 0.0, 1.0);
+        sum += albedo * uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att;
+    }
+    return sum;
+}
+
+void main() {
+    vec4 tex = texture(uMainTex, vUv * uMainST.xy + uMainST.zw);
+    vec4 base = uColor * tex * vColor;
+
+#ifdef UNLIT
+    vec3 c = base.rgb + uEmission;
+    if (uMaterialFog > 0.5) c = applyFog(c, vWorldPos, uCameraPos);
+    fragColor = vec4(toDisplay(c), base.a);
+#else
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(uCameraPos - vWorldPos);
+    float ndv = clamp(dot(n, v), 0.0, 1.0);
+    vec3 r = reflect(-v, n);
+    float ndl = max(dot(n, uSunDir), 0.0);
+    // Faces turned away from the sun are dark anyway: skip the shadow lookups.
+    float shadow = ndl > 0.0 ? sunShadow(n) : 1.0;
+    vec3 h = normalize(uSunDir + v);
+    float ndh = max(dot(n, h), 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 sun = uSunColor * ndl * shadow;
+    float fresnel = pow(1.0 - ndv, 5.0);
+    vec3 env = skyColor(r, 0.0) * uReflection;
+    // Reflections of the ground half are darker: the world under the horizon is not sky.
+    env *= mix(0.35, 1.0, smoothstep(-0.2, 0.1, r.y));
+
+#if defined(CAR_PAINT)
+    vec4 d1 = decal(uDecal1, uDecal1Color, uDecal1ST, uDecal1On);
+    base.rgb = mix(base.rgb, d1.rgb, d1.a);
+    vec4 d2 = decal(uDecal2, uDecal2Color, uDecal2ST, uDecal2On);
+    base.rgb = mix(base.rgb, d2.rgb, d2.a);
+    float metal = clamp(uMetallic, 0.0, 1.0);
+    float coat = clamp(uHighlight, 0.0, 1.0);
+    vec3 diffuse = base.rgb * (1.0 - metal * 0.45) * (sun + ambient);
+    // Metallic flake: the sky tinted by the paint, broad around the reflection.
+    vec3 flake = base.rgb * mix(ambient * 1.6, env, 0.6) * metal * 0.55;
+    float flakeSpec = pow(ndh, 24.0) * metal * 0.6;
+    // Clear coat: a colourless mirror on top, strongest at grazing angles.
+    float coatF = 0.04 + 0.96 * fresnel;
+    vec3 coatRefl = env * coatF * (0.2 + 0.45 * coat) * (0.6 + 0.4 * uGlossiness);
+    float gloss = 80.0 + 1400.0 * coat * uGlossiness;
+    float coatSpec = pow(ndh, gloss) * (gloss + 8.0) / 25.0 * (0.25 + coat);
+    vec3 c = diffuse + flake + coatRefl + uSunColor * shadow * ndl * (coatSpec + flakeSpec * base.rgb);
+    c += pointLights(n, base.rgb);
+    c += uEmission;
+    if (uMaterialFog > 0.5) c = applyFog(c, vWorldPos, uCameraPos);
+    fragColor = vec4(toneMap(c), 1.0);
+    fragColor.rgb = toDisplay(fragColor.rgb);
+#elif defined(GLASS)
+    float tint = clamp(uMetallic, 0.0, 1.0);
+    float alpha = clamp(base.a + tint * 0.55, 0.05, 0.97);
+    vec3 body = base.rgb * (sun * 0.4 + ambient) * (1.0 - tint * 0.7);
+    float f = 0.06 + 0.94 * fresnel;
+    vec3 refl = env * f * (0.45 + 0.55 * clamp(uSpecular, 0.0, 1.0));
+    float spec = pow(ndh, 600.0) * 30.0 * (0.3 + uSpecular) * shadow;
+    vec3 top = refl + uSunColor * spec;
+    if (uMaterialFog > 0.5) {
+        body = applyFog(body, vWorldPos, uCameraPos);
+        top = applyFog(top, vWorldPos, uCameraPos) - applyFog(vec3(0.0), vWorldPos, uCameraPos);
+    }
+    // Premultiplied: the body is see-through, the reflection adds on top of what shows through.
+    vec3 outBody = toDisplay(toneMap(body)) * alpha;
+    vec3 outTop = toDisplay(toneMap(max(top, vec3(0.0))));
+    fragColor = vec4(min(outBody + outTop * (1.0 - outBody), vec3(1.0)), alpha);
+#else
+    float metal = clamp(uMetallic, 0.0, 1.0);
+    float gloss = clamp(uGlossiness, 0.0, 1.0);
+    vec3 f0 = mix(vec3(0.04), base.rgb, metal);
+    vec3 diffuse = base.rgb * (1.0 - metal) * (sun + ambient);
+    float power = exp2(gloss * 10.0 + 1.0);
+    float specTerm = pow(ndh, power) * (power + 8.0) / 25.0;
+    vec3 spec = (f0 + (1.0 - f0) * fresnel) * specTerm * (1.0 + uHighlight * 2.0) * 0.5;
+    vec3 rough = mix(ambient * 1.2, env, gloss * gloss);
+    vec3 refl = rough * (f0 + (1.0 - f0) * fresnel * gloss) * (0.5 + 0.5 * gloss + uHighlight * 0.5);
+    vec3 c = diffuse + refl + uSunColor * shadow * ndl * spec;
+    c += pointLights(n, base.rgb);
+    c += uEmission;
+    if (uMaterialFog > 0.5) c = applyFog(c, vWorldPos, uCameraPos);
+    fragColor = vec4(toDisplay(toneMap(c)), base.a);
+#endif
+#endif
+}

@@ -1,0 +1,162 @@
+#pragma once
+// Internal to the render module: the only code that makes GL calls. Created by Renderer when a
+// context is attached; owns every GL object and frees them when destroyed (context still current).
+#include <epoxy/gl.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/Camera.h"
+#include "platform/render/GlApi.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/ShaderLibrary.h"
+
+namespace tv {
+
+namespace ui {
+struct DrawList;
+struct ImageData;
+}  // namespace ui
+
+class Renderer;
+struct RenderStats;
+class MeshRenderer;
+class TextMesh3D;
+class ParticleSystem;
+
+struct GlProgram {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+    GLint Loc(const char* name);
+};
+
+struct GpuMesh {
+    std::weak_ptr<const Mesh> source;
+    std::uint64_t version = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    std::size_t indexCount = 0;
+};
+
+struct GpuTexture {
+    std::weak_ptr<const Texture> source;
+    std::uint64_t version = 0;
+    GLuint id = 0;
+};
+
+struct GpuUiTexture {
+    std::uint64_t version = 0;
+    int width = 0, height = 0;
+    GLuint id = 0;
+    std::uint64_t lastFrame = 0;
+};
+
+// One camera's view for this frame.
+struct ViewSetup {
+    glm::mat4 view{1}, proj{1}, viewProj{1};
+    glm::vec3 position{0}, forward{0, 0, 1}, right{1, 0, 0}, up{0, 1, 0};
+    glm::ivec4 viewport{0};
+    float aspect = 1;
+    std::uint32_t cullingMask = 0xffffffffu;
+};
+
+// The scene-wide shader constants for this frame, in linear colour.
+struct FrameLighting {
+    glm::vec3 skyTop{0}, skyHorizon{0}, skyGround{0}, fogColor{0};
+    glm::vec3 sunDir{0, 1, 0}, sunColor{0};
+    glm::vec3 ambientSky{0}, ambientGround{0};
+    float sunDisk = 1, fogDensity = 0, fogStart = 0, fogOn = 0, exposure = 1, reflection = 1;
+    bool shadows = false;
+    float shadowStrength = 0;
+    glm::mat4 lightViewProj{1};
+    float shadowTexel = 0;
+    int pointCount = 0;
+    glm::vec3 pointPos[4]{}, pointColor[4]{};
+    float pointRange[4]{};
+};
+
+struct DrawItem {
+    const GpuMesh* mesh = nullptr;
+    SubMesh sub;
+    const Material* material = nullptr;
+    const MaterialPropertyBlock* block = nullptr;
+    ShaderProgramId program = ShaderProgramId::Lit;
+    glm::mat4 model{1};
+    float distance = 0;
+    bool receiveShadows = true;
+};
+
+class GlBackend {
+  public:
+    static std::unique_ptr<GlBackend> Create(GlApi api, const std::filesystem::path& shaderDir,
+                                             std::string* error);
+    ~GlBackend();
+    // Forgets every GL object without deleting it (the context is already gone).
+    void Abandon() { abandoned_ = true; }
+    void RenderFrame(Renderer& renderer, RenderStats& stats);
+
+  private:
+    GlBackend() = default;
+    bool Init(GlApi api, const std::filesystem::path& shaderDir, std::string* error);
+    void Release();
+
+    // resources (GlResources.cpp)
+    const GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
+    GLuint TextureFor(const std::shared_ptr<Texture>& texture);
+    GLuint UiTextureFor(const ui::ImageData* image);
+    void SweepCaches();
+    void EnsureSceneTarget(glm::ivec2 size);
+    void EnsureShadowMap(int size);
+
+    // scene (GlScenePass.cpp)
+    void SetupLighting(Renderer& r, const ViewSetup& view, FrameLighting& out);
+    void RenderShadows(Renderer& r, const ViewSetup& view, const Camera& cam, FrameLighting& lighting,
+                       RenderStats& stats);
+    void DrawSky(const ViewSetup& view, const FrameLighting& lighting);
+    void CollectItems(Renderer& r, const Camera& cam, const ViewSetup& view, RenderStats& stats);
+    void DrawItems(const std::vector<DrawItem>& items, const ViewSetup& view, const FrameLighting& lighting,
+                   bool transparent, RenderStats& stats);
+    void BindMaterial(GlProgram& p, const Material& m, const MaterialPropertyBlock* block);
+    void SetCommonUniforms(GlProgram& p, const FrameLighting& l);
+    void DrawParticles(Renderer& r, const ViewSetup& view, const FrameLighting& lighting, RenderStats& stats);
+
+    // screen (GlScreenPass.cpp)
+    void DrawPost(Renderer& r, glm::ivec2 target);
+    void DrawUi(Renderer& r, glm::ivec2 target, RenderStats& stats);
+
+    bool abandoned_ = false;
+    bool badUiListLogged_ = false;
+    GlApi api_ = GlApi::Gl33;
+    GlProgram programs_[static_cast<int>(ShaderProgramId::Count)];
+    GlProgram& Program(ShaderProgramId id) { return programs_[static_cast<int>(id)]; }
+
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::unordered_map<const Texture*, GpuTexture> textures_;
+    std::unordered_map<const ui::ImageData*, GpuUiTexture> uiTextures_;
+    std::uint64_t frame_ = 0;
+
+    GLuint whiteTexture_ = 0;
+    GLuint emptyVao_ = 0;
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    glm::ivec2 sceneSize_{0};
+    GLuint shadowFbo_ = 0, shadowDepth_ = 0;
+    int shadowSize_ = 0;
+
+    GLuint particleVao_ = 0, particleVbo_ = 0, quadIbo_ = 0;
+    std::size_t quadIboCapacity_ = 0;
+    GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+
+    std::vector<DrawItem> opaque_, transparent_, casters_;
+    std::deque<Material> textMaterials_;
+    std::vector<float> scratch_;
+};
+
+inline glm::vec3 LinearRgb(Color c) {
+    return glm::pow(glm::max(glm::vec3(c), glm::vec3(0.0f)), glm::vec3(2.2f));
+}
+
+}  // namespace tv

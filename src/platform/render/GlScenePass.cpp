@@ -1,0 +1,476 @@
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/render/GlBackend.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextMesh3D.h"
+
+namespace tv {
+namespace {
+ShaderProgramId ProgramOf(const Material& m) {
+    switch (m.shader()) {
+        case ShaderKind::CarPaint:
+            return ShaderProgramId::CarPaint;
+        case ShaderKind::Glass:
+            return ShaderProgramId::Glass;
+        case ShaderKind::Unlit:
+            return ShaderProgramId::Unlit;
+        case ShaderKind::Lit:
+            break;
+    }
+    return ShaderProgramId::Lit;
+}
+void Uniform3(GLint loc, glm::vec3 v) {
+    if (loc >= 0) glUniform3fv(loc, 1, glm::value_ptr(v));
+}
+}  // namespace
+
+void GlBackend::SetupLighting(Renderer& r, const ViewSetup& view, FrameLighting& l) {
+    const Environment& env = r.environment();
+    l.skyTop = LinearRgb(env.skyTopColor);
+    l.skyHorizon = LinearRgb(env.skyHorizonColor);
+    l.skyGround = LinearRgb(env.groundColor);
+    l.fogColor = LinearRgb(env.fogColor);
+    l.fogOn = env.fogEnabled ? 1.0f : 0.0f;
+    l.fogDensity = std::max(env.fogDensity, 0.0f);
+    l.fogStart = std::max(env.fogStartM, 0.0f);
+    l.sunDisk = env.sunDisk ? 1.0f : 0.0f;
+    l.exposure = std::max(r.postProcess().exposure, 0.0f);
+    l.reflection = std::max(env.reflectionIntensity, 0.0f);
+    // Ambient light is the sky itself, scaled: top half from the sky, bottom from the ground.
+    l.ambientSky = glm::mix(l.skyTop, l.skyHorizon, 0.5f) * env.ambientIntensity;
+    l.ambientGround = glm::mix(l.skyGround, l.skyHorizon, 0.3f) * env.ambientIntensity * 0.8f;
+    if (Light* sun = r.Sun()) {
+        glm::vec3 d = sun->direction();
+        l.sunDir = glm::length(d) > 1e-6f ? -glm::normalize(d) : glm::vec3(0, 1, 0);
+        l.sunColor = LinearRgb(sun->color) * std::max(sun->intensity, 0.0f) * 2.2f;
+        l.shadowStrength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
+        l.shadows = sun->castShadows && r.quality().shadowsEnabled;
+    } else {
+        l.sunColor = glm::vec3(0);
+    }
+    // Up to four point lights, the nearest to the camera.
+    std::vector<std::pair<float, Light*>> points;
+    for (Light* p : Renderer::Live(r.lights())) {
+        if (!p->isActiveAndEnabled() || p->type != LightType::Point) continue;
+        points.emplace_back(glm::length(p->transform().position() - view.position), p);
+    }
+    std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    l.pointCount = std::min<int>(4, int(points.size()));
+    for (int i = 0; i < l.pointCount; ++i) {
+        Light* p = points[i].second;
+        l.pointPos[i] = p->transform().position();
+        l.pointColor[i] = LinearRgb(p->color) * std::max(p->intensity, 0.0f);
+        l.pointRange[i] = std::max(p->rangeM, 0.01f);
+    }
+}
+
+void GlBackend::SetCommonUniforms(GlProgram& p, const FrameLighting& l) {
+    Uniform3(p.Loc("uSkyTop"), l.skyTop);
+    Uniform3(p.Loc("uSkyHorizon"), l.skyHorizon);
+    Uniform3(p.Loc("uSkyGround"), l.skyGround);
+    Uniform3(p.Loc("uSunDir"), l.sunDir);
+    Uniform3(p.Loc("uSunColor"), l.sunColor);
+    glUniform1f(p.Loc("uSunDisk"), l.sunDisk);
+    Uniform3(p.Loc("uFogColor"), l.fogColor);
+    glUniform1f(p.Loc("uFogDensity"), l.fogDensity);
+    glUniform1f(p.Loc("uFogStart"), l.fogStart);
+    glUniform1f(p.Loc("uFogOn"), l.fogOn);
+    glUniform1f(p.Loc("uExposure"), l.exposure);
+    Uniform3(p.Loc("uAmbientSky"), l.ambientSky);
+    Uniform3(p.Loc("uAmbientGround"), l.ambientGround);
+    glUniform1f(p.Loc("uReflection"), l.reflection);
+}
+
+void GlBackend::RenderShadows(Renderer& r, const ViewSetup& view, const Camera& cam, FrameLighting& l,
+                              RenderStats& stats) {
+    if (!l.shadows) return;
+    const QualitySettings& q = r.quality();
+    // A square of the ground around the near part of the view, snapped to whole texels so that
+    // shadow edges hold still while the camera moves.
+    const float dist = q.shadowDistanceM;
+    const float radius = dist * 0.5f;
+    const glm::vec3 centre = view.position + view.forward * (dist * 0.4f);
+    const glm::vec3 toSun = l.sunDir;
+    const glm::vec3 up = std::abs(toSun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const float depthRange = radius * 8.0f;
+    glm::mat4 lightView = glm::lookAtLH(centre + toSun * (depthRange * 0.5f), centre, up);
+    glm::mat4 lightProj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.1f, depthRange);
+    glm::mat4 vp = lightProj * lightView;
+    glm::vec4 origin = vp * glm::vec4(0, 0, 0, 1);
+    glm::vec2 o = glm::vec2(origin) * 0.5f * float(shadowSize_);
+    glm::vec2 snap = (glm::round(o) - o) * (2.0f / float(shadowSize_));
+    lightProj = glm::translate(glm::mat4(1.0f), glm::vec3(snap, 0)) * lightProj;
+    l.lightViewProj = lightProj * lightView;
+    l.shadowTexel = 1.0f / float(shadowSize_);
+
+    Frustum f = Frustum::FromMatrix(l.lightViewProj);
+    casters_.clear();
+    for (MeshRenderer* mr : Renderer::Live(r.renderers())) {
+        if (!mr->isActiveAndEnabled() || !mr->castShadows || !mr->mesh() || mr->materials().empty()) continue;
+        if (!cam.SeesLayer(mr->gameObject().layer()) || !f.Intersects(mr->bounds())) continue;
+        const GpuMesh* gm = MeshFor(mr->mesh());
+        if (!gm) continue;
+        for (std::size_t s = 0; s < mr->mesh()->submeshCount(); ++s) {
+            auto mat = mr->MaterialForSubmesh(s);
+            if (!mat || mat->transparent()) continue;
+            DrawItem it;
+            it.mesh = gm;
+            it.sub = mr->mesh()->submesh(s);
+            it.model = mr->transform().localToWorldMatrix();
+            casters_.push_back(it);
+        }
+    }
+    std::sort(casters_.begin(), casters_.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);  // thin parts (roofs, spoilers) must cast from either side
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    GlProgram& p = Program(ShaderProgramId::Shadow);
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.Loc("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(l.lightViewProj));
+    const GLint modelLoc = p.Loc("uModel");
+    const GpuMesh* bound = nullptr;
+    for (const DrawItem& it : casters_) {
+        if (it.mesh != bound) {
+            glBindVertexArray(it.mesh->vao);
+            bound = it.mesh;
+        }
+        glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(it.model));
+        glDrawElements(GL_TRIANGLES, GLsizei(it.sub.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(std::uintptr_t(it.sub.indexOffset) * 4));
+        ++stats.shadowDrawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void GlBackend::DrawSky(const ViewSetup& view, const FrameLighting& l) {
+    GlProgram& p = Program(ShaderProgramId::Sky);
+    glUseProgram(p.id);
+    SetCommonUniforms(p, l);
+    // The sky is at infinity: only the camera's rotation matters.
+    glm::mat4 rot = view.view;
+    rot[3] = glm::vec4(0, 0, 0, 1);
+    glm::mat4 inv = glm::inverse(view.proj * rot);
+    glUniformMatrix4fv(p.Loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+void GlBackend::CollectItems(Renderer& r, const Camera& cam, const ViewSetup& view, RenderStats& stats) {
+    opaque_.clear();
+    transparent_.clear();
+    auto visible = r.CullRenderers(cam, view.aspect);
+    int registered = 0;
+    for (MeshRenderer* mr : Renderer::Live(r.renderers())) registered += mr->isActiveAndEnabled() ? 1 : 0;
+    stats.visibleRenderers += int(visible.size());
+    stats.culledRenderers += registered - int(visible.size());
+    for (MeshRenderer* mr : visible) {
+        const GpuMesh* gm = MeshFor(mr->mesh());
+        if (!gm) continue;
+        const glm::mat4& model = mr->transform().localToWorldMatrix();
+        const float distance = glm::length(mr->bounds().center() - view.position);
+        for (std::size_t s = 0; s < mr->mesh()->submeshCount(); ++s) {
+            auto mat = mr->MaterialForSubmesh(s);
+            if (!mat) continue;
+            DrawItem it;
+            it.mesh = gm;
+            it.sub = mr->mesh()->submesh(s);
+            if (it.sub.indexCount == 0) continue;
+            it.material = mat.get();
+            it.block = mr->hasPropertyBlock() ? &mr->propertyBlock() : nullptr;
+            it.program = ProgramOf(*mat);
+            it.model = model;
+            it.distance = distance;
+            it.receiveShadows = mr->receiveShadows;
+            (mat->transparent() ? transparent_ : opaque_).push_back(it);
+        }
+    }
+    for (TextMesh3D* t : Renderer::Live(r.texts())) {
+        if (!t->isActiveAndEnabled() || !cam.SeesLayer(t->gameObject().layer())) continue;
+        const auto& mesh = t->mesh();
+        if (!mesh) continue;
+        Bounds b = t->bounds();
+        if (!Frustum::FromMatrix(view.viewProj).Intersects(b)) continue;
+        const GpuMesh* gm = MeshFor(mesh);
+        if (!gm) continue;
+        Material& m = textMaterials_.emplace_back(ShaderKind::Unlit, "text");
+        m.blend = BlendMode::Alpha;
+        m.doubleSided = t->doubleSided;
+        m.receiveFog = t->receiveFog;
+        m.SetColor("_Color", t->color);
+        m.SetTexture("_MainTex", t->texture());
+        DrawItem it;
+        it.mesh = gm;
+        it.sub = mesh->submesh(0);
+        it.material = &m;
+        it.program = ShaderProgramId::Unlit;
+        it.model = t->transform().localToWorldMatrix();
+        it.distance = glm::length(b.center() - view.position);
+        transparent_.push_back(it);
+    }
+    // Opaque: by program, then front to back so that early depth rejection saves shading (the
+    // fragment work dominates, on phones and on software GL alike); same-distance ties keep
+    // material and mesh together. Transparent: back to front.
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.program != b.program) return a.program < b.program;
+        if (a.distance != b.distance) return a.distance < b.distance;
+        if (a.material != b.material) return a.material < b.material;
+        return a.mesh < b.mesh;
+    });
+    std::stable_sort(transparent_.begin(), transparent_.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+}
+
+void GlBackend::BindMaterial(GlProgram& p, const Material& m, const MaterialPropertyBlock* block) {
+    auto color = [&](const char* name, Color fallback) {
+        if (block)
+            if (const Color* c = block->FindColor(name)) return *c;
+        const Color* c = m.FindColor(name);
+        return c ? *c : fallback;
+    };
+    auto number = [&](const char* name, float fallback) {
+        if (block)
+            if (const float* f = block->FindFloat(name)) return *f;
+        const float* f = m.FindFloat(name);
+        return f ? *f : fallback;
+    };
+    auto slot = [&](const char* name) -> TextureSlot {
+        if (block)
+            if (const TextureSlot* s = block->FindTexture(name)) return *s;
+        const TextureSlot* s = m.FindTexture(name);
+        return s ? *s : TextureSlot{};
+    };
+    Color c = color("_Color", colors::kWhite);
+    glm::vec3 lin = LinearRgb(c);
+    glUniform4f(p.Loc("uColor"), lin.r, lin.g, lin.b, c.a);
+    Uniform3(p.Loc("uEmission"), LinearRgb(color("_EmissionColor", colors::kBlack)));
+    glUniform1f(p.Loc("uMetallic"), number("_Metallic", 0));
+    glUniform1f(p.Loc("uGlossiness"), number("_Glossiness", 0.5f));
+    glUniform1f(p.Loc("uHighlight"), number("_Highlight", 0));
+    glUniform1f(p.Loc("uSpecular"), number("_Specular", 0.5f));
+    glUniform1f(p.Loc("uMaterialFog"), m.receiveFog ? 1.0f : 0.0f);
+    TextureSlot main = slot("_MainTex");
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(main.texture));
+    glUniform4f(p.Loc("uMainST"), main.scale.x, main.scale.y, main.offset.x, main.offset.y);
+    if (m.shader() == ShaderKind::CarPaint) {
+        const char* names[2] = {"_1Decal", "_2Decal"};
+        const char* tints[2] = {"_1DecalColor", "_2DecalColor"};
+        const char* uTex[2] = {"uDecal1ST", "uDecal2ST"};
+        const char* uCol[2] = {"uDecal1Color", "uDecal2Color"};
+        const char* uOn[2] = {"uDecal1On", "uDecal2On"};
+        for (int i = 0; i < 2; ++i) {
+            TextureSlot d = slot(names[i]);
+            Color tint = color(tints[i], colors::kWhite);
+            glm::vec3 tl = LinearRgb(tint);
+            glActiveTexture(GL_TEXTURE1 + i);
+            glBindTexture(GL_TEXTURE_2D, TextureFor(d.texture));
+            glUniform4f(p.Loc(uTex[i]), d.scale.x, d.scale.y, d.offset.x, d.offset.y);
+            glUniform4f(p.Loc(uCol[i]), tl.r, tl.g, tl.b, tint.a);
+            bool on = d.texture != nullptr && !d.texture->image.empty();
+            glUniform2f(p.Loc(uOn[i]), on ? 1.0f : 0.0f,
+                        on && d.texture->wrap == TextureWrap::Clamp ? 1.0f : 0.0f);
+        }
+        glActiveTexture(GL_TEXTURE0);
+    }
+}
+
+void GlBackend::DrawItems(const std::vector<DrawItem>& items, const ViewSetup& view, const FrameLighting& l,
+                          bool transparent, RenderStats& stats) {
+    if (items.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(transparent ? GL_FALSE : GL_TRUE);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+    glActiveTexture(GL_TEXTURE0);
+    ShaderProgramId currentProgram = ShaderProgramId::Count;
+    const Material* currentMaterial = nullptr;
+    const MaterialPropertyBlock* currentBlock = nullptr;
+    const GpuMesh* currentMesh = nullptr;
+    GlProgram* p = nullptr;
+    GLint modelLoc = -1, normalLoc = -1, receiveLoc = -1;
+    for (const DrawItem& it : items) {
+        if (it.program != currentProgram) {
+            currentProgram = it.program;
+            p = &Program(it.program);
+            glUseProgram(p->id);
+            SetCommonUniforms(*p, l);
+            glUniformMatrix4fv(p->Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
+            Uniform3(p->Loc("uCameraPos"), view.position);
+            glUniformMatrix4fv(p->Loc("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(l.lightViewProj));
+            glUniform4f(p->Loc("uShadowParams"), l.shadows ? 1.0f : 0.0f, l.shadowStrength, l.shadowTexel,
+                        0.8f);
+            glUniform1i(p->Loc("uPointCount"), l.pointCount);
+            if (l.pointCount > 0) {
+                glUniform3fv(p->Loc("uPointPos"), l.pointCount, glm::value_ptr(l.pointPos[0]));
+                glUniform3fv(p->Loc("uPointColor"), l.pointCount, glm::value_ptr(l.pointColor[0]));
+                glUniform1fv(p->Loc("uPointRange"), l.pointCount, l.pointRange);
+            }
+            modelLoc = p->Loc("uModel");
+            normalLoc = p->Loc("uNormalMatrix");
+            receiveLoc = p->Loc("uReceiveShadows");
+            currentMaterial = nullptr;
+        }
+        if (it.material != currentMaterial || it.block != currentBlock) {
+            currentMaterial = it.material;
+            currentBlock = it.block;
+            BindMaterial(*p, *it.material, it.block);
+            if (it.material->doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            if (!transparent) {
+                glDisable(GL_BLEND);
+            } else {
+                glEnable(GL_BLEND);
+                if (it.program == ShaderProgramId::Glass)
+                    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                else if (it.material->blend == BlendMode::Additive)
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                else
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            }
+        }
+        if (it.mesh != currentMesh) {
+            glBindVertexArray(it.mesh->vao);
+            currentMesh = it.mesh;
+        }
+        glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(it.model));
+        glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
+        glUniformMatrix3fv(normalLoc, 1, GL_FALSE, glm::value_ptr(nm));
+        glUniform1f(receiveLoc, it.receiveShadows ? 1.0f : 0.0f);
+        glDrawElements(GL_TRIANGLES, GLsizei(it.sub.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(std::uintptr_t(it.sub.indexOffset) * 4));
+        ++stats.drawCalls;
+        stats.triangles += it.sub.indexCount / 3;
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void GlBackend::DrawParticles(Renderer& r, const ViewSetup& view, const FrameLighting& l,
+                              RenderStats& stats) {
+    struct Batch {
+        ParticleSystem* system;
+        float distance;
+    };
+    std::vector<Batch> batches;
+    for (ParticleSystem* ps : Renderer::Live(r.particleSystems())) {
+        if (!ps->isActiveAndEnabled() || ps->particles().empty() || !view.viewport.z) continue;
+        if (!((view.cullingMask >> (ps->gameObject().layer() & 31)) & 1u)) continue;
+        batches.push_back({ps, glm::length(ps->transform().position() - view.position)});
+    }
+    if (batches.empty()) return;
+    std::sort(batches.begin(), batches.end(),
+              [](const Batch& a, const Batch& b) { return a.distance > b.distance; });
+
+    GlProgram& p = Program(ShaderProgramId::Particles);
+    glUseProgram(p.id);
+    SetCommonUniforms(p, l);
+    glUniformMatrix4fv(p.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    Uniform3(p.Loc("uCameraPos"), view.position);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+
+    struct PVert {
+        float pos[3];
+        float corner[2];
+        std::uint32_t color;
+    };
+    static_assert(sizeof(PVert) == 24);
+    std::vector<PVert> verts;
+    std::vector<std::pair<float, std::size_t>> order;
+    for (const Batch& b : batches) {
+        ParticleSystem& ps = *b.system;
+        const auto& parts = ps.particles();
+        const bool local = !ps.settings.worldSpace;
+        const glm::mat4& m = ps.transform().localToWorldMatrix();
+        order.clear();
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            glm::vec3 w = local ? glm::vec3(m * glm::vec4(parts[i].position, 1)) : parts[i].position;
+            order.emplace_back(glm::dot(w - view.position, view.forward), i);
+        }
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& c) { return a.first > c.first; });
+        verts.clear();
+        for (const auto& [depth, i] : order) {
+            const Particle& pt = parts[i];
+            if (depth < 0) continue;
+            glm::vec3 w = local ? glm::vec3(m * glm::vec4(pt.position, 1)) : pt.position;
+            glm::vec3 vel = local ? glm::vec3(m * glm::vec4(pt.velocity, 0)) : pt.velocity;
+            float half = ps.SizeOf(pt) * 0.5f;
+            glm::vec3 ax, ay;
+            if (ps.settings.stretch > 0 && glm::length(vel) > 1e-3f) {
+                // Sparks: long along their motion on screen, thin across it.
+                glm::vec3 dir = vel - view.forward * glm::dot(vel, view.forward);
+                float len = glm::length(dir);
+                dir = len > 1e-5f ? dir / len : view.up;
+                ay = dir * (half + glm::length(vel) * ps.settings.stretch);
+                ax = glm::normalize(glm::cross(dir, view.forward)) * half;
+            } else {
+                float c = std::cos(pt.rotation), s = std::sin(pt.rotation);
+                ax = (view.right * c + view.up * s) * half;
+                ay = (view.up * c - view.right * s) * half;
+            }
+            std::uint32_t col = PackRgba8(ps.ColorOf(pt));
+            const glm::vec3 corners[4] = {w - ax - ay, w + ax - ay, w + ax + ay, w - ax + ay};
+            const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int k = 0; k < 4; ++k)
+                verts.push_back({{corners[k].x, corners[k].y, corners[k].z}, {uv[k][0], uv[k][1]}, col});
+        }
+        const std::size_t quads = verts.size() / 4;
+        if (quads == 0) continue;
+        if (quads > quadIboCapacity_) {
+            quadIboCapacity_ = std::max<std::size_t>(quads, quadIboCapacity_ * 2 + 64);
+            std::vector<std::uint32_t> idx;
+            idx.reserve(quadIboCapacity_ * 6);
+            for (std::uint32_t q = 0; q < quadIboCapacity_; ++q) {
+                std::uint32_t b0 = q * 4;
+                idx.insert(idx.end(), {b0, b0 + 1, b0 + 2, b0, b0 + 2, b0 + 3});
+            }
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+        }
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(PVert)), verts.data(), GL_STREAM_DRAW);
+        const bool additive = ps.settings.blend == ParticleBlend::Additive;
+        glUniform1f(p.Loc("uAdditive"), additive ? 1.0f : 0.0f);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.particles += int(quads);
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace tv

@@ -1,0 +1,48 @@
+#include "platform/render/RenderSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tv {
+
+QualitySettings QualitySettings::Low() {
+    QualitySettings q;
+    q.shadowsEnabled = false;
+    q.shadowMapSize = 1024;
+    q.shadowDistanceM = 40.0f;
+    q.resolutionScale = 0.75f;
+    q.particleCountMultiplier = 0.35f;
+    q.drawDistanceM = 450.0f;
+    return q;
+}
+
+QualitySettings QualitySettings::Medium() {
+    QualitySettings q;
+    q.shadowMapSize = 1024;
+    q.shadowDistanceM = 50.0f;
+    q.resolutionScale = 1.0f;
+    q.particleCountMultiplier = 0.7f;
+    q.drawDistanceM = 700.0f;
+    return q;
+}
+
+QualitySettings QualitySettings::High() {
+    return QualitySettings{};
+}
+
+QualitySettings QualitySettings::Sanitized() const {
+    QualitySettings q = *this;
+    // Shadow maps are powers of two so that texel snapping stays exact.
+    int size = std::clamp(q.shadowMapSize, 256, 4096);
+    int pow2 = 256;
+    while (pow2 * 2 <= size) pow2 *= 2;
+    q.shadowMapSize = pow2;
+    auto finite = [](float v, float fallback) { return std::isfinite(v) ? v : fallback; };
+    q.shadowDistanceM = std::clamp(finite(q.shadowDistanceM, 60.0f), 5.0f, 500.0f);
+    q.resolutionScale = std::clamp(finite(q.resolutionScale, 1.0f), 0.25f, 2.0f);
+    q.particleCountMultiplier = std::clamp(finite(q.particleCountMultiplier, 1.0f), 0.0f, 4.0f);
+    q.drawDistanceM = std::clamp(finite(q.drawDistanceM, 1000.0f), 10.0f, 100000.0f);
+    return q;
+}
+
+}  // namespace tv

@@ -1,0 +1,147 @@
+#include "platform/render/Renderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/render/GlBackend.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/ShaderLibrary.h"
+#include "platform/render/TextMesh3D.h"
+
+namespace tv {
+namespace {
+template <class T>
+void AddRef(std::vector<Ref<T>>& list, T& item) {
+    Ref<T> ref(item);
+    for (const auto& r : list) {
+        if (r.id() == ref.id()) return;
+    }
+    list.push_back(ref);
+}
+template <class T>
+void RemoveRef(std::vector<Ref<T>>& list, T& item) {
+    ObjectId id = item.objectId();
+    // Dead refs go too, so the lists never grow with destroyed objects.
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Ref<T>& r) { return r.id() == id || !r; }),
+               list.end());
+}
+}  // namespace
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    // The window normally detaches first; if not, its context is gone or going and GL objects die
+    // with it, so drop them without GL calls.
+    if (backend_) backend_->Abandon();
+}
+
+Renderer& Renderer::Get() {
+    return Engine::Current().GetService<Renderer>();
+}
+
+bool Renderer::AttachContext(GlApi api, std::string* error) {
+    DetachContext();
+    std::string why;
+    auto dir = shaderDir.empty() ? DefaultShaderDir() : shaderDir;
+    backend_ = GlBackend::Create(api, dir, &why);
+    if (!backend_) {
+        Log::Error("Renderer: cannot start on {}: {}", GlApiName(api), why);
+        if (error) *error = why;
+        return false;
+    }
+    api_ = api;
+    Log::Info("Renderer: drawing with {}", GlApiName(api));
+    return true;
+}
+
+void Renderer::DetachContext() {
+    backend_.reset();
+}
+
+void Renderer::Register(MeshRenderer& r) {
+    AddRef(renderers_, r);
+}
+void Renderer::Unregister(MeshRenderer& r) {
+    RemoveRef(renderers_, r);
+}
+void Renderer::Register(Camera& c) {
+    AddRef(cameras_, c);
+}
+void Renderer::Unregister(Camera& c) {
+    RemoveRef(cameras_, c);
+}
+void Renderer::Register(Light& l) {
+    AddRef(lights_, l);
+}
+void Renderer::Unregister(Light& l) {
+    RemoveRef(lights_, l);
+}
+void Renderer::Register(ParticleSystem& p) {
+    AddRef(particles_, p);
+}
+void Renderer::Unregister(ParticleSystem& p) {
+    RemoveRef(particles_, p);
+}
+void Renderer::Register(TextMesh3D& t) {
+    AddRef(texts_, t);
+}
+void Renderer::Unregister(TextMesh3D& t) {
+    RemoveRef(texts_, t);
+}
+
+std::vector<Camera*> Renderer::CamerasByDepth() const {
+    std::vector<Camera*> cams;
+    for (Camera* c : Live(cameras_)) {
+        if (c->isActiveAndEnabled()) cams.push_back(c);
+    }
+    std::stable_sort(cams.begin(), cams.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return cams;
+}
+
+Light* Renderer::Sun() const {
+    Light* best = nullptr;
+    for (Light* l : Live(lights_)) {
+        if (!l->isActiveAndEnabled() || l->type != LightType::Directional) continue;
+        if (!best || l->intensity > best->intensity) best = l;
+    }
+    return best;
+}
+
+std::vector<MeshRenderer*> Renderer::CullRenderers(const Camera& camera, float aspect) const {
+    glm::mat4 proj = camera.ProjectionMatrix(aspect);
+    if (!camera.orthographic) {
+        // The quality's draw distance caps the far plane.
+        float farM = std::min(camera.farClipM, quality_.drawDistanceM);
+        float nearM = std::max(camera.nearClipM, 1e-4f);
+        proj = glm::perspectiveLH_NO(glm::radians(glm::clamp(camera.fieldOfViewDeg, 1.0f, 179.0f)),
+                                     aspect > 1e-6f ? aspect : 1.0f, nearM, std::max(farM, nearM + 1e-3f));
+    }
+    Frustum f = Frustum::FromMatrix(proj * camera.ViewMatrix());
+    std::vector<MeshRenderer*> out;
+    for (MeshRenderer* r : Live(renderers_)) {
+        if (!r->isActiveAndEnabled() || !r->mesh() || r->materials().empty()) continue;
+        if (!camera.SeesLayer(r->gameObject().layer())) continue;
+        if (!f.Intersects(r->bounds())) continue;
+        out.push_back(r);
+    }
+    return out;
+}
+
+void Renderer::OnRenderPhase() {
+    RenderFrame();
+}
+
+void Renderer::RenderFrame() {
+    if (!backend_) return;  // headless, or no window yet
+    stats_ = RenderStats{};
+    backend_->RenderFrame(*this, stats_);
+}
+
+}  // namespace tv

@@ -1,0 +1,84 @@
+#include "platform/render/ShaderLibrary.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/Paths.h"
+
+namespace tv {
+
+const std::vector<ShaderProgramDesc>& ShaderPrograms() {
+    static const std::vector<ShaderProgramDesc> programs = {
+        {ShaderProgramId::Lit, "lit", "mesh.vert", "mesh.frag", ""},
+        {ShaderProgramId::CarPaint, "car paint", "mesh.vert", "mesh.frag", "#define CAR_PAINT 1\n"},
+        {ShaderProgramId::Glass, "glass", "mesh.vert", "mesh.frag", "#define GLASS 1\n"},
+        {ShaderProgramId::Unlit, "unlit", "mesh.vert", "mesh.frag", "#define UNLIT 1\n"},
+        {ShaderProgramId::Shadow, "shadow", "shadow.vert", "shadow.frag", ""},
+        {ShaderProgramId::Sky, "sky", "fullscreen.vert", "sky.frag", "#define AT_FAR_PLANE 1\n"},
+        {ShaderProgramId::Particles, "particles", "particles.vert", "particles.frag", ""},
+        {ShaderProgramId::Ui, "ui", "ui.vert", "ui.frag", ""},
+        {ShaderProgramId::Post, "post", "fullscreen.vert", "post.frag", ""},
+    };
+    return programs;
+}
+
+std::filesystem::path DefaultShaderDir() {
+    return Paths::FindAssetsDir() / "shaders";
+}
+
+namespace {
+bool ReadFile(const std::filesystem::path& path, std::string& out, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot read shader " + path.string();
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+}  // namespace
+
+bool LoadShaderFile(const std::filesystem::path& dir, std::string_view file, std::string& out,
+                    std::string* error) {
+    std::string text;
+    if (!ReadFile(dir / file, text, error)) return false;
+    out.clear();
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        auto pos = line.find("#include \"");
+        if (pos != std::string::npos && line.find_first_not_of(" \t") == pos) {
+            auto end = line.find('"', pos + 10);
+            std::string name =
+                line.substr(pos + 10, end == std::string::npos ? std::string::npos : end - pos - 10);
+            // Only plain names from the same folder: a shader source never reaches outside it.
+            if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+                if (error) *error = "bad include \"" + name + "\" in " + std::string(file);
+                return false;
+            }
+            std::string inc;
+            if (!ReadFile(dir / name, inc, error)) return false;
+            out += inc;
+            out += '\n';
+            continue;
+        }
+        out += line;
+        out += '\n';
+    }
+    return true;
+}
+
+bool BuildProgramSource(const std::filesystem::path& dir, const ShaderProgramDesc& desc, GlApi api,
+                        ShaderProgramSource& out, std::string* error) {
+    std::string vs, fs;
+    if (!LoadShaderFile(dir, desc.vertexFile, vs, error) ||
+        !LoadShaderFile(dir, desc.fragmentFile, fs, error))
+        return false;
+    out.vertex = BuildShaderSource(api, vs, desc.defines);
+    out.fragment = BuildShaderSource(api, fs, desc.defines);
+    return true;
+}
+
+}  // namespace tv
