@@ -34,7 +34,11 @@ GameSession::GameSession(const Options& options, std::istream* script, std::ostr
     engine.GetService<UrlOpener>().SetRecordOnly(options.headless);
     InstallPlatformServices();
     if (!options.headless) OpenWindow();
-    scenes::InstallGameServices(engine, paths_);
+    std::string dataError;
+    if (!scenes::InstallGameServices(engine, paths_, &dataError)) {
+        Log::Error("The game cannot start: {}", dataError);
+        ok_ = false;
+    }
 
     consoleContext_.windowed = window_ != nullptr;
     if (script) {

@@ -1,8 +1,27 @@
 #include "platform/engine/GameObject.h"
+#include "platform/render/Camera.h"
+#include "scenes/ChaseCameraRig.h"
+#include "scenes/DriveMap.h"
 #include "scenes/GameScenes.h"
+#include "scenes/VehicleSpawner.h"
 
 namespace tv::scenes {
 
-void BuildFreeDriveScene(SceneBuild&) { GameObject::Create("World"); }
+void BuildFreeDriveScene(SceneBuild&) {
+    DriveSceneAnchors anchors = BuildDriveMap();
+
+    GameObject& spawnerObject = GameObject::Create("VehicleSpawner");
+    spawnerObject.transform().SetRotation(anchors.spawnPoints.front().rotation);
+    auto& spawner = spawnerObject.AddComponent<VehicleSpawner>();
+    for (const Pose& p : anchors.spawnPoints) spawner.CarSpawnPos.push_back(p.position);
+
+    GameObject& camera = GameObject::Create("MainCamera");
+    camera.SetTag("MainCamera");
+    camera.transform().SetPosition({0, 3, -8});
+    auto& cam = camera.AddComponent<Camera>();
+    cam.fieldOfViewDeg = 62.0f;
+    cam.farClipM = 1500.0f;
+    camera.AddComponent<ChaseCameraRig>();
+}
 
 }  // namespace tv::scenes

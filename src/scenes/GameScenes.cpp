@@ -1,5 +1,11 @@
 #include "scenes/GameScenes.h"
 
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "scenes/CarFactory.h"
+
 namespace tv::scenes {
 
 std::vector<SceneDef> BuildList() {
@@ -11,6 +17,8 @@ std::vector<SceneDef> BuildList() {
     };
 }
 
-void InstallGameServices(Engine&, const Paths&) {}
+bool InstallGameServices(Engine&, const Paths& paths, std::string* error) {
+    return InstallCarCatalogue(paths.assetsDir / "cars.json", error);
+}
 
 }  // namespace tv::scenes

@@ -1,5 +1,6 @@
 #pragma once
 // The build list of the game: which scene is which index, and the function that builds each.
+#include <string>
 #include <vector>
 
 #include "platform/engine/Paths.h"
@@ -17,7 +18,8 @@ inline constexpr const char* kFreeDrive = "2NormalFreeSorunsuzFinish";
 
 std::vector<SceneDef> BuildList();
 // The game's own services that every scene relies on (car catalogue, ...), set up once per run.
-void InstallGameServices(Engine& engine, const Paths& paths);
+// False, with the reason, when game data is broken: the game cannot start.
+bool InstallGameServices(Engine& engine, const Paths& paths, std::string* error);
 
 void BuildBootScene(SceneBuild& build);
 void BuildGarageScene(SceneBuild& build);

@@ -322,6 +322,12 @@ void Engine::CompactLists() {
 // ---------------------------------------------------------------- frame loop
 
 template <class F>
+void Engine::ForEachService(F&& f) {
+    // By index: a hook may create another service, which grows the list.
+    for (std::size_t i = 0; i < services_.size(); ++i) f(*services_[i]);
+}
+
+template <class F>
 void Engine::ForEachActiveComponent(F&& f) {
     // Components added during the loop wait for the next frame (they have not started yet).
     const std::size_t n = components_.size();
@@ -356,7 +362,7 @@ void Engine::RunFrame(double unscaledDelta) {
     t.time += t.frameDeltaTime;
     t.unscaledTime += unscaledDelta;
 
-    for (auto& s : services_) s->OnInputPhase();
+    ForEachService([&](EngineService& s) { s.OnInputPhase(); });
     RunPendingStarts();
 
     fixedAccumulator_ += t.frameDeltaTime;
@@ -365,7 +371,7 @@ void Engine::RunFrame(double unscaledDelta) {
         t.fixedTime += Time::kFixedDeltaTime;
         t.inFixedStep = true;
         ForEachActiveComponent([](Component& c) { c.FixedUpdate(); });
-        for (auto& s : services_) s->OnPhysicsStep(Time::kFixedDeltaTime);
+        ForEachService([&](EngineService& s) { s.OnPhysicsStep(Time::kFixedDeltaTime); });
         t.inFixedStep = false;
         RunPendingStarts();
     }
@@ -374,11 +380,11 @@ void Engine::RunFrame(double unscaledDelta) {
     ForEachActiveComponent([](Component& c) { c.Update(); });
     TickSequences(false);
     TickInvokes();
-    for (auto& s : services_) s->OnTweenPhase();
+    ForEachService([&](EngineService& s) { s.OnTweenPhase(); });
     ForEachActiveComponent([](Component& c) { c.LateUpdate(); });
-    for (auto& s : services_) s->OnRenderPhase();
+    ForEachService([&](EngineService& s) { s.OnRenderPhase(); });
     TickSequences(true);
-    for (auto& s : services_) s->OnEndOfFrame();
+    ForEachService([&](EngineService& s) { s.OnEndOfFrame(); });
     ProcessDestroys();
     CompactLists();
 
@@ -427,7 +433,7 @@ void Engine::UnloadScene(int handle) {
     }
     ProcessDestroys();
     CompactLists();
-    for (auto& s : services_) s->OnSceneUnloaded();
+    ForEachService([&](EngineService& s) { s.OnSceneUnloaded(); });
 }
 
 bool Engine::BeginSceneLoad(std::string_view name) {

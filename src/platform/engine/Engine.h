@@ -160,6 +160,8 @@ private:
     int SceneForNewObject() const;
     template <class F>
     void ForEachActiveComponent(F&& f);
+    template <class F>
+    void ForEachService(F&& f);
 
     static Engine* current_;
 

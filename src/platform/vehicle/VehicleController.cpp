@@ -342,6 +342,8 @@ float VehicleController::SteerTarget(const StepInputs& in) const {
 
 void VehicleController::UpdateDriftState(float dt) {
     float slip = std::fabs(driftAngle);
+    // Backing up straight is 180° of body slip, not a drift: measure it from the tail.
+    if (direction < 0) slip = 180.0f - slip;
     float ms = speed / 3.6f;
     if (!driftingNow) {
         if (slip > 15.0f && ms > 5.0f && isGrounded) {

@@ -1,0 +1,19 @@
+#include "platform/vehicle/PlayerVehicleInput.h"
+
+#include "platform/input/InputService.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleRegistry.h"
+
+namespace tv {
+
+void PlayerVehicleInput::Update() {
+    VehicleController* car = GetComponent<VehicleController>();
+    if (!car) return;
+    if (VehicleRegistry::Get().playerVehicle().get() != car) {
+        car->input = {};
+        return;
+    }
+    car->input = InputService::Get().driveControls();
+}
+
+}  // namespace tv
