@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "support/TestEngine.h"
+
+namespace tv::test {
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the game executable through the shell; stdout is captured, stderr goes to `errFile` when given.
+Result Tarvano(const std::string& args, const std::string& env = "", const std::string& errFile = "/dev/null") {
+    std::string cmd = env + " " + TARVANO_EXE + " " + args + " 2>" + errFile;
+    Result r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(CommandLine, HelpVersionAndBadOptions) {
+    Result help = Tarvano("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    Result version = Tarvano("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("tarvano ", 0), 0u);
+    EXPECT_EQ(Tarvano("--frobnicate").status, 2);
+    EXPECT_EQ(Tarvano("--frames minus").status, 2);
+    TempDir dir;
+    EXPECT_EQ(Tarvano("--headless --data-dir " + dir.path().string() + " --script /nonexistent/script.txt").status, 2);
+}
+
+TEST(CommandLine, HeadlessScriptPrintsOneLinePerCommand) {
+    TempDir dir;
+    std::filesystem::path script = dir.path() / "s.txt";
+    std::ofstream(script) << "# a comment\n\nwaitscene 1_garage\nscene\nbogus\npref get cashAmount\nquit\n";
+    Result r = Tarvano("--headless --seed 7 --data-dir " + (dir.path() / "data").string() + " --script " + script.string());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "ok\n1_garage 1\nerror: unknown command 'bogus' (try 'help')\nint 2500\nok\n");
+    EXPECT_NE(ReadFile(dir.path() / "data" / "tarvano.log").find("Scene '1_garage' loaded"), std::string::npos)
+        << "the log goes to the data folder";
+    Result frames = Tarvano("--headless --frames 5 --data-dir " + (dir.path() / "data").string());
+    EXPECT_EQ(frames.status, 0);
+}
+
+TEST(CommandLine, ABrokenCarCatalogueStopsTheGameWithOneMessage) {
+    TempDir dir;
+    std::filesystem::path assets = dir.path() / "assets";
+    std::filesystem::copy(std::filesystem::path(TARVANO_SOURCE_DIR) / "assets", assets,
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(assets / "cars.json") << "{\n  \"cars\": [\n    { \"name\": \"BROKEN\", }\n  ]\n}\n";
+    std::string err = (dir.path() / "err.txt").string();
+    Result r = Tarvano("--headless --frames 3 --data-dir " + (dir.path() / "data").string(),
+                    "TARVANO_ASSETS=" + assets.string(), err);
+    EXPECT_NE(r.status, 0);
+    std::string log = ReadFile(err);
+    EXPECT_NE(log.find("cars.json:3"), std::string::npos) << log;
+    // Log lines read "date time.ms level text".
+    std::regex errorLine(R"(^\S+ \S+ error )");
+    std::size_t errors = 0;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) errors += std::regex_search(line, errorLine);
+    EXPECT_EQ(errors, 1u) << log;
+}
+
+}  // namespace
+}  // namespace tv::test
