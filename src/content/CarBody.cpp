@@ -1,0 +1,146 @@
+// The lower body: cross-sections lofted along the car. Each section is a rounded outline whose top
+// follows the bonnet/deck line, whose outer bottom edge climbs over the wheels (the arches) and, on a
+// pick-up, whose top dips into the load bed. Faces underneath and inside the arches go to the trim slot.
+#include <algorithm>
+#include <cmath>
+
+#include "content/CarParts.h"
+
+namespace tv::content {
+namespace {
+
+struct Station {
+    float z;
+    float bedDepth;
+};
+
+constexpr int kRightPoints = 12;
+
+std::vector<Station> Stations(const CarShape& s) {
+    std::vector<float> zs;
+    const float step = 0.15f;
+    for (float z = s.bodyRear; z < s.bodyFront; z += step) zs.push_back(z);
+    zs.push_back(s.bodyFront);
+    for (float axle : {s.zFrontAxle, s.zRearAxle}) {
+        float r = s.archRadius;
+        zs.push_back(axle - r * 1.004f);
+        zs.push_back(axle + r * 1.004f);
+        for (int i = 0; i <= 10; ++i) {
+            float a = -1.5f + 3.0f * i / 10.0f;  // radians, denser near the arch's ends
+            zs.push_back(axle + r * 0.996f * std::sin(a));
+        }
+        float wide = r * 1.25f;
+        for (int i = -2; i <= 2; ++i) zs.push_back(axle + wide * i / 2.0f);
+    }
+    for (float z : {s.zA, s.zD, s.zA + 0.3f, s.zD - 0.3f}) zs.push_back(z);
+    for (auto p : s.topLine) zs.push_back(p.x);
+    const bool bed = s.bedFront > s.bedRear;
+    std::sort(zs.begin(), zs.end());
+
+    std::vector<Station> out;
+    auto push = [&](float z, float depth) {
+        if (z < s.bodyRear - 1e-5f || z > s.bodyFront + 1e-5f) return;
+        if (!out.empty() && std::abs(out.back().z - z) < 1e-3f && out.back().bedDepth == depth) return;
+        out.push_back({z, depth});
+    };
+    const float depth = bed ? s.beltY - s.bedFloorY : 0.0f;
+    bool inBed = false;
+    for (float z : zs) {
+        if (bed && !inBed && z >= s.bedRear) {
+            push(s.bedRear, 0);
+            push(s.bedRear, depth);
+            inBed = true;
+        }
+        if (bed && inBed && z >= s.bedFront && (out.empty() || out.back().bedDepth > 0)) {
+            push(s.bedFront, depth);
+            push(s.bedFront, 0);
+        }
+        if (bed && std::abs(z - s.bedRear) < 2e-3f) continue;
+        if (bed && std::abs(z - s.bedFront) < 2e-3f) continue;
+        bool inside = bed && z > s.bedRear && z < s.bedFront;
+        push(z, inside ? depth : 0.0f);
+    }
+    return out;
+}
+
+// Crown of the bonnet and deck: none where the cabin or the bed sits, eased in over 0.3 m.
+float Crown(const CarShape& s, float z, float bedDepth) {
+    if (bedDepth > 0 || s.InCabin(z)) return 0.0f;
+    float d = std::min(std::abs(z - s.zA), std::abs(z - s.zD));
+    return 0.028f * std::clamp(d / 0.3f, 0.0f, 1.0f);
+}
+
+std::vector<glm::vec3> Ring(const CarShape& s, const Station& st) {
+    const float z = st.z;
+    const SectionOutline o = s.SectionAt(z);
+    const float hw = o.hw, t = o.top, tS = o.sideTop, b = o.bottom, bA = o.archBottom;
+    const float rb = o.bottomRound, rt = o.topRound, xi = o.innerX, sh = o.shoulderY, wb = o.beltX;
+    const float c = Crown(s, z, st.bedDepth);
+    const float floorY = t - st.bedDepth;
+    std::vector<glm::vec2> right = {
+        {0, b},
+        {xi, b},
+        {xi, bA},
+        {hw - rb - 0.03f, bA},
+        {hw - rb * 0.3f - 0.025f, bA + rb * 0.3f},
+        {hw - 0.012f, bA + rb},
+        {hw, sh},
+        {hw - rt * 0.4f, tS - rt * 0.45f},
+        {hw - rt, tS},
+        {wb, t + c * 0.6f},
+        {wb, st.bedDepth > 0 ? floorY : t + c * 0.6f},
+        {0, st.bedDepth > 0 ? floorY : t + c},
+    };
+    std::vector<glm::vec3> ring;
+    for (auto p : right) ring.push_back({p.x, p.y, z});
+    for (int i = kRightPoints - 2; i >= 1; --i) ring.push_back({-right[i].x, right[i].y, z});
+    return ring;
+}
+
+// Edges of the ring (by their first point on the right half) that are trim: underside, arch liners,
+// and the floor inside the cabin or the bed.
+bool TrimEdge(int edge, bool floorIsTrim) {
+    const int n = 2 * kRightPoints - 2;
+    int e = edge < kRightPoints - 1 ? edge : n - 1 - edge;  // the mirror edge on the right half
+    if (e <= 2) return true;
+    return floorIsTrim && e >= 9;
+}
+
+}  // namespace
+
+void BuildLowerBody(const CarShape& s, SurfaceBuilder& body) {
+    std::vector<Station> stations = Stations(s);
+    std::vector<std::vector<glm::vec3>> rings;
+    for (const auto& st : stations) rings.push_back(Ring(s, st));
+    const int n = static_cast<int>(rings.front().size());
+
+    body.SetSmooth(true);
+    for (std::size_t k = 0; k + 1 < rings.size(); ++k) {
+        const auto &a = rings[k], &b = rings[k + 1];
+        float zMid = (stations[k].z + stations[k + 1].z) * 0.5f;
+        bool floorTrim = s.InCabin(zMid) || stations[k].bedDepth > 0 || stations[k + 1].bedDepth > 0;
+        for (int i = 0; i < n; ++i) {
+            int j = (i + 1) % n;
+            body.SetSubmesh(TrimEdge(i, floorTrim) ? kTrimSlot : kPaintSlot);
+            body.Quad(a[i], a[j], b[j], b[i]);
+        }
+    }
+    // Nose and tail: flat faces closing the loft (the grille and lamps sit on them).
+    body.SetSubmesh(kPaintSlot);
+    body.SetSmooth(false);
+    for (int end = 0; end < 2; ++end) {
+        const auto& r = end == 0 ? rings.front() : rings.back();
+        glm::vec3 c(0);
+        for (const auto& p : r) c += p / float(n);
+        glm::vec3 out(0, 0, end == 0 ? -1.0f : 1.0f);
+        for (int i = 0; i < n; ++i) {
+            glm::vec3 a = r[i], b = r[(i + 1) % n];
+            if (glm::dot(glm::cross(a - c, b - c), out) >= 0)
+                body.Triangle(c, a, b);
+            else
+                body.Triangle(c, b, a);
+        }
+    }
+}
+
+}  // namespace tv::content

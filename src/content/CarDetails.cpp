@@ -1,0 +1,346 @@
+// Everything bolted onto the shell: bumpers, grille, lamps, mirrors, door seams and handles, spoilers
+// and each style's extras (bonnet scoop, roof rack, bull bar, side skirts). Trim parts take the car's
+// secondary colour through the trim material; vertex colours darken the parts that must stay dark.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "content/CarParts.h"
+
+namespace tv::content {
+namespace {
+
+const Color kWhite{1, 1, 1, 1};
+const Color kBlack{0.05f, 0.05f, 0.055f, 1};
+const Color kChrome{0.85f, 0.86f, 0.88f, 1};
+
+float FrontBumperZ(const CarShape& s) {
+    return s.bodyFront + 0.06f;
+}
+float RearBumperZ(const CarShape& s) {
+    return s.bodyRear - 0.06f;
+}
+
+struct BumperBox {
+    float bottom, height, hw, zIn, zOut;
+};
+
+BumperBox BumperAt(const CarShape& s, bool front) {
+    const float zBody = front ? s.bodyFront : s.bodyRear;
+    const float dir = front ? 1.0f : -1.0f;
+    const SectionOutline o = s.SectionAt(zBody - dir * 0.05f);
+    BumperBox b;
+    b.bottom = s.BottomAt(zBody) - 0.02f;
+    b.height = std::clamp((o.top - b.bottom) * 0.42f, 0.16f, 0.3f);
+    b.hw = o.hw - 0.01f;
+    b.zIn = zBody - dir * 0.12f;
+    b.zOut = front ? FrontBumperZ(s) : RearBumperZ(s);
+    return b;
+}
+
+void Bumper(const CarShape& s, SurfaceBuilder& body, bool front) {
+    const float dir = front ? 1.0f : -1.0f;
+    const bool rugged = s.style == BodyStyle::Offroad || s.style == BodyStyle::Pickup;
+    const BumperBox box = BumperAt(s, front);
+    const float bottom = box.bottom, height = box.height, hw = box.hw, zIn = box.zIn, zOut = box.zOut;
+    // Main bar: painted on road cars, black on rugged ones. Its outer corners are chamfered.
+    body.SetSubmesh(rugged ? kTrimSlot : kPaintSlot);
+    body.SetColor(kWhite);
+    body.SetSmooth(false);
+    float ch = 0.08f;
+    glm::vec3 p[8] = {
+        {-hw, bottom, zIn},
+        {hw, bottom, zIn},
+        {hw - ch, bottom, zOut},
+        {-hw + ch, bottom, zOut},
+        {-hw, bottom + height, zIn},
+        {hw, bottom + height, zIn},
+        {hw - ch, bottom + height, zOut},
+        {-hw + ch, bottom + height, zOut},
+    };
+    body.Hexahedron(p);
+    // Black lip and intake under it.
+    body.SetSubmesh(kTrimSlot);
+    body.SetColor(kBlack);
+    body.Box({0, bottom + 0.025f, zOut - dir * 0.015f}, {2 * (hw - ch) * 0.92f, 0.05f, 0.05f});
+    if (front) body.Box({0, bottom + height * 0.45f, zOut + 0.002f}, {hw * 0.9f, height * 0.38f, 0.01f});
+    body.SetColor(kWhite);
+}
+
+void Grille(const CarShape& s, SurfaceBuilder& body) {
+    const SectionOutline o = s.SectionAt(s.bodyFront);
+    const float bottom = s.BottomAt(s.bodyFront) - 0.02f;
+    const float bumperTop = bottom + std::clamp((o.top - bottom) * 0.42f, 0.16f, 0.3f);
+    const float top = o.top - 0.05f;
+    if (top - bumperTop < 0.04f) return;
+    const bool big =
+        s.style == BodyStyle::Pickup || s.style == BodyStyle::Offroad || s.style == BodyStyle::Muscle;
+    float w = o.hw * (big ? 0.62f : 0.42f);
+    float h = (top - bumperTop) * (big ? 0.85f : 0.6f);
+    body.SetSubmesh(kTrimSlot);
+    body.SetColor(kBlack);
+    body.Box({0, bumperTop + (top - bumperTop) * 0.5f, s.bodyFront + 0.01f}, {2 * w, h, 0.03f});
+    // Horizontal slats catch the light.
+    body.SetColor(kChrome);
+    int slats = big ? 4 : 2;
+    for (int i = 1; i <= slats; ++i) {
+        float y = bumperTop + (top - bumperTop) * 0.5f - h * 0.5f + h * i / (slats + 1);
+        body.Box({0, y, s.bodyFront + 0.028f}, {2 * w * 0.96f, 0.012f, 0.01f});
+    }
+    body.SetColor(kWhite);
+}
+
+void Lamps(const CarShape& s, SurfaceBuilder& body, SurfaceBuilder& lamps, bool front) {
+    const float z = front ? s.bodyFront : s.bodyRear;
+    const float dir = front ? 1.0f : -1.0f;
+    const SectionOutline o = s.SectionAt(z - dir * 0.02f);
+    float h = 0.085f, w = o.hw * 0.3f, xc = o.hw * 0.6f;
+    switch (s.style) {
+        case BodyStyle::Supercar:
+            h = 0.05f;
+            w = o.hw * 0.36f;
+            break;
+        case BodyStyle::Sports:
+            h = 0.06f;
+            break;
+        case BodyStyle::Offroad:
+        case BodyStyle::Pickup:
+            h = 0.13f;
+            w = o.hw * 0.2f;
+            xc = o.hw * 0.68f;
+            break;
+        case BodyStyle::Hatchback:
+            h = 0.1f;
+            break;
+        default:
+            break;
+    }
+    if (!front) {
+        h *= 1.1f;
+        w = o.hw * 0.27f;
+        xc = o.hw * 0.62f;
+    }
+    float y = o.top - h * 0.5f - 0.035f;
+    for (float side : {-1.0f, 1.0f}) {
+        glm::vec3 c(side * xc, y, z + dir * 0.012f);
+        // Dark housing, then the lit lens just proud of it.
+        body.SetSubmesh(kTrimSlot);
+        body.SetColor(kBlack);
+        body.Box(c, {2 * w + 0.03f, h + 0.03f, 0.03f});
+        body.SetColor(kWhite);
+        lamps.SetSubmesh(front ? kHeadLampSlot : kTailLampSlot);
+        lamps.SetSmooth(false);
+        lamps.BeveledBox(c + glm::vec3(0, 0, dir * 0.014f), {2 * w, h, 0.02f}, 0.0f);
+    }
+    if (!front && (s.style == BodyStyle::Supercar || s.style == BodyStyle::Sports)) {
+        // A light bar across the tail.
+        lamps.Box({0, y + h * 0.25f, z + dir * 0.027f}, {2 * (xc - w), 0.018f, 0.012f});
+    }
+}
+
+void Mirrors(const CarShape& s, SurfaceBuilder& body) {
+    float z = s.zA - 0.14f;
+    float y = s.beltY + 0.08f;
+    for (float side : {-1.0f, 1.0f}) {
+        float x = side * (s.beltHalfWidth + 0.1f);
+        body.SetSubmesh(kPaintSlot);
+        body.SetSmooth(false);
+        body.BeveledBox({x, y, z}, {0.15f, 0.09f, 0.1f}, 0.02f);
+        body.SetSubmesh(kTrimSlot);
+        body.SetColor(kBlack);
+        body.Box({side * (s.beltHalfWidth + 0.02f), y - 0.02f, z + 0.01f}, {0.06f, 0.03f, 0.05f});
+        body.SetColor({0.55f, 0.6f, 0.65f, 1});
+        body.Box({x, y, z - 0.052f}, {0.13f, 0.07f, 0.006f});  // the mirror glass, facing back
+        body.SetColor(kWhite);
+    }
+}
+
+// Dark seams and handles on the doors, following the side's outline.
+void Doors(const CarShape& s, SurfaceBuilder& body) {
+    std::vector<float> seams;
+    float front = s.zA + 0.02f;
+    float rear =
+        s.zD + (s.zC - s.zD) * (s.style == BodyStyle::Pickup || s.style == BodyStyle::Offroad ? 0.3f : 0.55f);
+    if (s.fourDoors)
+        seams = {rear, s.zC + (s.zB - s.zC) * 0.42f, front};
+    else
+        seams = {rear, front};
+    body.SetSubmesh(kTrimSlot);
+    body.SetColor(kBlack);
+    body.SetSmooth(false);
+    for (float side : {-1.0f, 1.0f}) {
+        for (float z : seams) {
+            SectionOutline o = s.SectionAt(z);
+            if (o.archBottom > o.bottom + 0.01f) continue;  // no seam through an arch
+            const int n = 4;
+            for (int i = 0; i < n; ++i) {
+                glm::vec2 a = o.SidePoint(float(i) / n), b = o.SidePoint(float(i + 1) / n);
+                glm::vec3 pa(side * (a.x + 0.003f), a.y, z), pb(side * (b.x + 0.003f), b.y, z);
+                glm::vec3 dz(0, 0, 0.006f);
+                body.QuadAway(pa - dz, pa + dz, pb + dz, pb - dz, {0, a.y, z});
+            }
+        }
+        for (std::size_t k = 0; k + 1 < seams.size(); ++k) {
+            float z = seams[k + 1] - 0.16f;
+            SectionOutline o = s.SectionAt(z);
+            glm::vec2 p = o.SidePoint(0.62f);
+            body.Box({side * (p.x + 0.002f), p.y, z}, {0.014f, 0.025f, 0.12f});
+        }
+    }
+    body.SetColor(kWhite);
+}
+
+void Spoilers(const CarShape& s, SurfaceBuilder& body) {
+    body.SetSmooth(false);
+    const float tailZ = s.bodyRear + 0.05f;
+    const SectionOutline tail = s.SectionAt(tailZ);
+    switch (s.spoiler) {
+        case Spoiler::None:
+            break;
+        case Spoiler::Lip:
+        case Spoiler::Ducktail: {
+            body.SetSubmesh(kPaintSlot);
+            float hw = tail.hw * 0.9f, y = tail.top;
+            float rise = s.spoiler == Spoiler::Lip ? 0.035f : 0.05f;
+            glm::vec3 p[8] = {
+                {-hw, y - 0.01f, s.bodyRear + 0.015f}, {hw, y - 0.01f, s.bodyRear + 0.015f},
+                {hw, y - 0.01f, s.bodyRear + 0.16f},   {-hw, y - 0.01f, s.bodyRear + 0.16f},
+                {-hw, y + rise, s.bodyRear + 0.005f},  {hw, y + rise, s.bodyRear + 0.005f},
+                {hw, y + 0.005f, s.bodyRear + 0.16f},  {-hw, y + 0.005f, s.bodyRear + 0.16f},
+            };
+            body.Hexahedron(p);
+            break;
+        }
+        case Spoiler::Wing: {
+            float deck = s.TopAt(s.bodyRear + 0.18f);
+            float y = std::min(deck + 0.24f, s.roofY - 0.06f);
+            body.SetSubmesh(kTrimSlot);
+            body.SetColor(kBlack);
+            for (float side : {-1.0f, 1.0f})
+                body.Box({side * tail.hw * 0.55f, (deck + y) * 0.5f, s.bodyRear + 0.17f},
+                         {0.04f, y - deck + 0.02f, 0.14f});
+            body.SetColor(kWhite);
+            body.SetSubmesh(kPaintSlot);
+            glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(0, y + 0.02f, s.bodyRear + 0.16f)) *
+                          glm::rotate(glm::mat4(1.0f), glm::radians(-8.0f), glm::vec3(1, 0, 0));
+            body.SetTransform(m);
+            body.BeveledBox({0, 0, 0}, {tail.hw * 1.9f, 0.035f, 0.3f}, 0.01f);
+            for (float side : {-1.0f, 1.0f})
+                body.Box({side * tail.hw * 0.95f, -0.03f, 0}, {0.02f, 0.12f, 0.32f});
+            body.ResetTransform();
+            break;
+        }
+        case Spoiler::Roof: {
+            body.SetSubmesh(kPaintSlot);
+            float hw = s.roofHalfWidth * 0.92f;
+            glm::vec3 p[8] = {
+                {-hw, s.roofY - 0.03f, s.zC + 0.05f}, {hw, s.roofY - 0.03f, s.zC + 0.05f},
+                {hw, s.roofY - 0.06f, s.zC - 0.13f},  {-hw, s.roofY - 0.06f, s.zC - 0.13f},
+                {-hw, s.roofY + 0.01f, s.zC + 0.05f}, {hw, s.roofY + 0.01f, s.zC + 0.05f},
+                {hw, s.roofY - 0.03f, s.zC - 0.15f},  {-hw, s.roofY - 0.03f, s.zC - 0.15f},
+            };
+            body.Hexahedron(p);
+            break;
+        }
+    }
+}
+
+void Extras(const CarShape& s, SurfaceBuilder& body) {
+    body.SetSmooth(false);
+    if (s.hoodScoop) {
+        float z = s.zA + (s.bodyFront - s.zA) * 0.42f;
+        float y = s.TopAt(z) + 0.03f;
+        body.SetSubmesh(kPaintSlot);
+        body.BeveledBox({0, y, z}, {0.56f, 0.08f, 0.62f}, 0.05f);
+        body.SetSubmesh(kTrimSlot);
+        body.SetColor(kBlack);
+        body.Box({0, y + 0.005f, z + 0.311f}, {0.42f, 0.05f, 0.01f});
+        body.SetColor(kWhite);
+    }
+    if (s.roofRack) {
+        body.SetSubmesh(kTrimSlot);
+        body.SetColor(kBlack);
+        float z0 = s.zC + 0.08f, z1 = s.zB - 0.05f, x = s.roofHalfWidth - 0.08f;
+        float railY = s.roofY + 0.06f;
+        for (float side : {-1.0f, 1.0f}) {
+            body.Box({side * x, railY, (z0 + z1) * 0.5f}, {0.04f, 0.035f, z1 - z0});
+            for (float z : {z0 + 0.05f, z1 - 0.05f})
+                body.Box({side * x, s.roofY + 0.025f, z}, {0.05f, 0.05f, 0.06f});
+        }
+        for (int i = 0; i < 4; ++i) {
+            float z = z0 + (z1 - z0) * (0.12f + 0.76f * i / 3.0f);
+            body.Box({0, railY + 0.005f, z}, {2 * x, 0.025f, 0.035f});
+        }
+        body.SetColor(kWhite);
+    }
+    if (s.bullBar) {
+        body.SetSubmesh(kTrimSlot);
+        body.SetColor({0.12f, 0.12f, 0.13f, 1});
+        float z = s.zFront - 0.04f;
+        float bottom = s.BottomAt(s.bodyFront) + 0.02f;
+        float top = s.TopAt(s.bodyFront) - 0.06f;
+        float hw = s.SectionAt(s.bodyFront).hw * 0.55f;
+        for (float side : {-1.0f, 1.0f}) {
+            body.Box({side * hw, (bottom + top) * 0.5f, z}, {0.06f, top - bottom, 0.06f});
+            body.Box({side * hw, top - 0.03f, (z + s.bodyFront) * 0.5f}, {0.05f, 0.05f, z - s.bodyFront});
+        }
+        body.Box({0, top, z}, {2 * hw + 0.06f, 0.06f, 0.06f});
+        body.Box({0, bottom + (top - bottom) * 0.45f, z}, {2 * hw + 0.06f, 0.05f, 0.05f});
+        // Skid plate under the nose.
+        body.Box({0, bottom + 0.01f, (z + s.bodyFront) * 0.5f}, {2 * hw, 0.03f, z - s.bodyFront + 0.1f});
+        body.SetColor(kWhite);
+    }
+    if (s.sideSkirts) {
+        body.SetSubmesh(kTrimSlot);
+        body.SetColor(kBlack);
+        float z0 = s.zRearAxle + s.archRadius + 0.03f, z1 = s.zFrontAxle - s.archRadius - 0.03f;
+        for (float side : {-1.0f, 1.0f}) {
+            float hw = s.SectionAt((z0 + z1) * 0.5f).hw;
+            body.Box({side * (hw - 0.015f), s.sillY + 0.035f, (z0 + z1) * 0.5f}, {0.04f, 0.07f, z1 - z0});
+        }
+        body.SetColor(kWhite);
+    }
+    // Exhaust tips under the tail.
+    body.SetSubmesh(kTrimSlot);
+    body.SetColor(kChrome);
+    int pipes = s.style == BodyStyle::Muscle || s.style == BodyStyle::Supercar || s.style == BodyStyle::Sports
+                    ? 2
+                    : 1;
+    float tailHw = s.SectionAt(s.bodyRear).hw;
+    for (int i = 0; i < pipes; ++i) {
+        float x = pipes == 1 ? -tailHw * 0.55f : (i == 0 ? -1.0f : 1.0f) * tailHw * 0.6f;
+        body.Box({x, s.BottomAt(s.bodyRear) + 0.03f, RearBumperZ(s) + 0.05f}, {0.09f, 0.07f, 0.1f});
+    }
+    body.SetColor(kWhite);
+}
+
+}  // namespace
+
+glm::vec3 PlatePosition(const CarShape& s, bool front) {
+    const BumperBox box = BumperAt(s, front);
+    const float dir = front ? 1.0f : -1.0f;
+    glm::vec3 onBumper(0, box.bottom + box.height * 0.5f, box.zOut + dir * 0.002f);
+    if (front || s.spareWheel) return onBumper;
+    // Between the bumper and the tail lamps when there is room for it.
+    float lampBottom = s.SectionAt(s.bodyRear).top - 0.035f - 0.11f;
+    float top = box.bottom + box.height;
+    if (lampBottom - top < 0.15f) return onBumper;
+    return {0, top + 0.08f, s.bodyRear - 0.008f};
+}
+
+void BuildBodyDetails(const CarShape& s, SurfaceBuilder& body, SurfaceBuilder& lamps) {
+    Bumper(s, body, true);
+    Bumper(s, body, false);
+    Grille(s, body);
+    Lamps(s, body, lamps, true);
+    Lamps(s, body, lamps, false);
+    Mirrors(s, body);
+    Doors(s, body);
+    Spoilers(s, body);
+    Extras(s, body);
+    body.SetSubmesh(kPaintSlot);
+    body.SetColor(kWhite);
+}
+
+}  // namespace tv::content
