@@ -1,0 +1,111 @@
+#pragma once
+// Fonts through stb_truetype and the glyph atlas they share. Layout uses exact scaled metrics; glyphs
+// are rasterised per pixel-size band (whole pixels up to 48 px, then ~4 % steps) so that text is crisp
+// at the size it is drawn. The atlas (one RGBA ImageData: white, coverage in alpha) grows on demand up
+// to 2048² and starts over when full (its epoch changes; labels then lay out again).
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/ui/DrawList.h"
+
+namespace tv::ui {
+
+enum class FontStyle : std::uint8_t { Regular = 0, Bold = 1 };
+
+class Font {
+  public:
+    Font();
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    bool LoadFile(const std::filesystem::path& path);
+    bool LoadMemory(std::vector<unsigned char> data);
+    bool loaded() const { return loaded_; }
+
+    int GlyphIndex(char32_t codepoint) const;  // 0 when the font has none
+    // Metrics for a font size in units (the em size).
+    float Scale(float size) const;
+    float Ascent(float size) const;
+    float Descent(float size) const;  // negative
+    float LineGap(float size) const;
+    float Advance(int glyph, float size) const;
+    float Kerning(int left, int right, float size) const;
+
+    // Rasterises one glyph at `pixelSize`; coverage row-major, box relative to the pen at the baseline
+    // (y down).
+    struct Bitmap {
+        int width = 0, height = 0, xOffset = 0, yOffset = 0;
+        std::vector<std::uint8_t> coverage;
+    };
+    Bitmap Rasterise(int glyph, float pixelSize) const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    bool loaded_ = false;
+    int ascent_ = 0, descent_ = 0, lineGap_ = 0;
+};
+
+struct AtlasGlyph {
+    int x = 0, y = 0, width = 0, height = 0;  // pixels in the atlas
+    int xOffset = 0, yOffset = 0;             // pixels from the pen at the baseline, y down
+    bool valid = false;                       // false: did not fit this frame
+};
+
+class GlyphAtlas {
+  public:
+    GlyphAtlas();
+    const AtlasGlyph& Get(const Font& font, int fontId, int glyph, int bandPixels);
+    ImageData& image() { return image_; }
+    const ImageData& image() const { return image_; }
+    std::uint64_t epoch() const { return epoch_; }
+    // Starts over if the atlas overflowed since the last call; called before a frame is built.
+    void BeginFrame();
+    std::size_t glyphCount() const { return glyphs_.size(); }
+
+    static constexpr int kMaxSize = 2048;
+
+  private:
+    bool Place(int w, int h, int& x, int& y);
+    void Grow();
+    void Reset();
+
+    ImageData image_;
+    std::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
+    struct Shelf {
+        int y, height, x;
+    };
+    std::vector<Shelf> shelves_;
+    int usedHeight_ = 0;
+    std::uint64_t epoch_ = 1;
+    bool overflowed_ = false;
+};
+
+// The UI's fonts: DejaVu Sans and Sans Bold from assets/fonts (the system's copies as a fallback).
+class FontLibrary {
+  public:
+    FontLibrary();
+    // Loads both fonts on first use; false (and an error line) when neither is found.
+    bool EnsureLoaded();
+    const Font& font(FontStyle style);
+    // The other style's font when this one lacks the glyph (id 0 regular, 1 bold); -1 if none has it.
+    int ResolveGlyph(FontStyle style, char32_t codepoint, int& glyph);
+    const Font& fontById(int id) { return id == 1 ? bold_ : regular_; }
+    GlyphAtlas& atlas() { return atlas_; }
+
+    static int BandFor(float pixelSize);
+
+  private:
+    Font regular_;
+    Font bold_;
+    bool tried_ = false;
+    bool ok_ = false;
+    GlyphAtlas atlas_;
+};
+
+}  // namespace tv::ui
