@@ -1,5 +1,6 @@
 // Whole-process figures: cold start of `tarvano --headless` to the garage, and its peak memory.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

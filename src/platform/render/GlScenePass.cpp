@@ -315,6 +315,7 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, const ViewSetup& v
     const GpuMesh* currentMesh = nullptr;
     GlProgram* p = nullptr;
     GLint modelLoc = -1, normalLoc = -1, receiveLoc = -1;
+    bool frontFlipped = false;
     for (const DrawItem& it : items) {
         if (it.program != currentProgram) {
             currentProgram = it.program;
@@ -363,6 +364,12 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, const ViewSetup& v
             currentMesh = it.mesh;
         }
         glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(it.model));
+        // A mirrored object (negative scale) turns its triangles over: flip the front face with it.
+        bool mirrored = glm::determinant(glm::mat3(it.model)) < 0.0f;
+        if (mirrored != frontFlipped) {
+            glFrontFace(mirrored ? GL_CCW : GL_CW);
+            frontFlipped = mirrored;
+        }
         glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
         glUniformMatrix3fv(normalLoc, 1, GL_FALSE, glm::value_ptr(nm));
         glUniform1f(receiveLoc, it.receiveShadows ? 1.0f : 0.0f);
@@ -371,6 +378,7 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, const ViewSetup& v
         ++stats.drawCalls;
         stats.triangles += it.sub.indexCount / 3;
     }
+    if (frontFlipped) glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }
