@@ -11,6 +11,9 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/LoadingScreen.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/Widgets.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundLibrary.h"
 #include "scenes/GameScenes.h"
 
 namespace tv {
@@ -68,6 +71,20 @@ void GameSession::InstallPlatformServices() {
     InputService::Get();
     ui::UiSystem::Get();
     ui::LoadingScreen::Create([](const std::string& key) { return Loc().Get(key); });
+
+    // What stays on screen across scenes: the frame counter (F3) and the buttons' click sound.
+    ui::Canvas& overlay = ui::CreateCanvas("Overlay", 900);
+    DontDestroyOnLoad(overlay.gameObject());
+    ui::Label& fps = ui::CreateLabel(overlay.transform(), "FpsCounter", "", 28.0f, true, {240.0f, 44.0f});
+    ui::RectOf(fps).SetAnchorPreset(ui::AnchorPreset::TopLeft).SetPosition({140.0f, -40.0f});
+    fps.alignment = ui::TextAlign::Left;
+    fps.color = {0.0f, 1.0f, 1.0f, 1.0f};
+    fps.gameObject().AddComponent<ui::FpsCounter>();
+    AudioSource& click = overlay.gameObject().AddComponent<AudioSource>();
+    click.SetOutputGroup("Sound");
+    ui::UiSystem::Get().SetClickSoundHook([ref = Ref<AudioSource>(click)] {
+        if (AudioSource* a = ref.get()) a->PlayOneShot(SoundLibrary::Get().Clip("click"));
+    });
 }
 
 void GameSession::OpenWindow() {
