@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -76,10 +75,14 @@ TEST(CommandLine, ABrokenCarCatalogueStopsTheGameWithOneMessage) {
     std::string log = ReadFile(err);
     EXPECT_NE(log.find("cars.json:3"), std::string::npos) << log;
     // Log lines read "date time.ms level text".
-    std::regex errorLine(R"(^\S+ \S+ error )");
     std::size_t errors = 0;
     std::istringstream lines(log);
-    for (std::string line; std::getline(lines, line);) errors += std::regex_search(line, errorLine);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string date, time, level;
+        words >> date >> time >> level;
+        errors += level == "error";
+    }
     EXPECT_EQ(errors, 1u) << log;
 }
 

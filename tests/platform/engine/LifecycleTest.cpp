@@ -29,6 +29,8 @@ struct Recorder : Component {
 
 class LifecycleTest : public EngineFixture {
 protected:
+    // The engine goes first: its teardown still calls the recorders, which write to the journal.
+    ~LifecycleTest() override { engine_.reset(); }
     std::vector<std::string> journal;
     std::vector<std::string> Take() { return std::exchange(journal, {}); }
 };
