@@ -1,0 +1,71 @@
+#pragma once
+// The garage's settings: steering-control type, graphics quality, speed unit, gearbox, music and
+// effects volume, language and the privacy-policy link. Every choice is saved the moment it is made and
+// applied live: quality to the renderer (QualityLevels), unit, gearbox and control type to
+// VehicleSettings, volumes to the mixer's decibel parameters, the language to Loc() (whose listeners
+// re-read every visible text). The first start writes the defaults and picks the language from the
+// device. A scene singleton of the garage; the settings screen's controls call its operations
+// (scenes/SettingsScreen.h builds them).
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/SceneSingleton.h"
+#include "platform/engine/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiStyle.h"
+
+namespace tv {
+
+class SettingsManager : public SceneSingleton<SettingsManager> {
+  public:
+    static constexpr double kLanguageDelaySeconds = 0.3;
+    static constexpr int kDefaultQualityLevel = 1;
+    static constexpr float kDefaultVolume = 0.35f;
+    static constexpr int kControlTypeCount = 3;  // 0 touch buttons, 1 tilt, 2 steering wheel
+    // Device language → index of the language list; anything else is the default language, 0.
+    static constexpr std::string_view kDeviceLanguages[] = {"", "fr", "de", "it", "es", "tr"};
+
+    // ---- scene data (names as the console sees them)
+    std::vector<Ref<ui::Button>> ControllerType;  // one per control type, in type order
+    std::vector<Ref<ui::Button>> QualityLevel;    // one per quality level, in level order
+    Ref<ui::Dropdown> unitDropdown;               // 0 km/h, 1 mph
+    Ref<ui::Dropdown> gearDropdown;               // 0 automatic, 1 manual
+    Ref<ui::Dropdown> languageDropdown;           // the language list, in order
+    ui::Color onColor = ui::style::kAccent;
+    ui::Color offColor = ui::style::kButton;
+    std::string musicMixer = "Music Volume";  // exposed decibel parameter of the music group
+    std::string soundMixer = "Sound Volume";  // and of the effects group
+    Ref<ui::Slider> musicSlider;              // 0..1
+    Ref<ui::Slider> soundSlider;              // 0..1
+
+    // Runs after every gearbox change, so that a dashboard in the scene shows or hides its gear
+    // buttons (DashboardDisplay::CheckController). Set by the scene that holds one.
+    std::function<void()> checkDashboard;
+
+    void Start() override;
+
+    void GamePlaySettingsSet();
+    void MusicValueChange(float value);
+    void SoundValueChange(float value);
+    void GameStartSetLanguage();
+    void SetLanguage(int languageIndex);
+    void OpenURL();
+    void SetUnits(int index);
+    void SetAutomaticGear(int index);
+    void SetQualitySettings(int index);
+    void SetMobileController(int index);
+
+    static int LanguageIndexForDevice(std::string_view languageCode);
+    // 20·log10(value), with 0 (and below) at the mixer's silent floor instead of minus infinity.
+    static float VolumeToDecibels(float value01);
+
+  private:
+    bool SetVolume(const std::string& parameter, const char* key, float value);
+    void ColourGroup(const std::vector<Ref<ui::Button>>& buttons, int selected) const;
+};
+
+}  // namespace tv
