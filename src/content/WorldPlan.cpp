@@ -1,0 +1,342 @@
+#include "content/WorldPlan.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+#include <unordered_map>
+
+#include "platform/engine/Random.h"
+
+namespace tv::content {
+namespace {
+
+// Circles already taken on the ground, hashed into square cells so a check looks at a few of them.
+class Occupancy {
+  public:
+    bool Free(glm::vec2 p, float r) const {
+        const int x0 = Cell(p.x - r - kMaxRadius), x1 = Cell(p.x + r + kMaxRadius);
+        const int z0 = Cell(p.y - r - kMaxRadius), z1 = Cell(p.y + r + kMaxRadius);
+        for (int z = z0; z <= z1; ++z) {
+            for (int x = x0; x <= x1; ++x) {
+                auto it = cells_.find(Key(x, z));
+                if (it == cells_.end()) continue;
+                for (const glm::vec3& c : it->second) {
+                    if (glm::distance(glm::vec2(c.x, c.y), p) < c.z + r) return false;
+                }
+            }
+        }
+        return true;
+    }
+    // Radii above kMaxRadius are stored in every cell they cover, so lookups stay local.
+    void Take(glm::vec2 p, float r) {
+        const float reach = std::max(r - kMaxRadius, 0.0f);
+        for (int z = Cell(p.y - reach); z <= Cell(p.y + reach); ++z)
+            for (int x = Cell(p.x - reach); x <= Cell(p.x + reach); ++x) cells_[Key(x, z)].push_back({p, r});
+    }
+
+  private:
+    static constexpr float kCellM = 16.0f;
+    static constexpr float kMaxRadius = 8.0f;
+    static int Cell(float v) { return static_cast<int>(std::floor(v / kCellM)); }
+    static long long Key(int x, int z) {
+        return (static_cast<long long>(x) << 32) ^ static_cast<unsigned>(z);
+    }
+    std::unordered_map<long long, std::vector<glm::vec3>> cells_;
+};
+
+constexpr std::array<Color, 6> kOfficeWalls{{{0.82f, 0.80f, 0.74f, 1},
+                                             {0.66f, 0.70f, 0.76f, 1},
+                                             {0.78f, 0.60f, 0.48f, 1},
+                                             {0.60f, 0.67f, 0.62f, 1},
+                                             {0.88f, 0.86f, 0.82f, 1},
+                                             {0.52f, 0.56f, 0.63f, 1}}};
+constexpr std::array<Color, 5> kHouseWalls{{{0.94f, 0.87f, 0.70f, 1},
+                                            {0.78f, 0.87f, 0.92f, 1},
+                                            {0.93f, 0.77f, 0.70f, 1},
+                                            {0.84f, 0.90f, 0.76f, 1},
+                                            {0.95f, 0.95f, 0.92f, 1}}};
+constexpr std::array<Color, 3> kHouseRoofs{
+    {{0.62f, 0.26f, 0.20f, 1}, {0.30f, 0.32f, 0.36f, 1}, {0.46f, 0.31f, 0.22f, 1}}};
+constexpr std::array<Color, 3> kWarehouseWalls{
+    {{0.64f, 0.68f, 0.72f, 1}, {0.72f, 0.64f, 0.52f, 1}, {0.52f, 0.60f, 0.66f, 1}}};
+
+template <std::size_t N>
+Color Pick(Random& rng, const std::array<Color, N>& palette) {
+    return palette[static_cast<std::size_t>(rng.Range(0, static_cast<int>(N)))];
+}
+
+class Planner {
+  public:
+    Planner(const WorldLayout& layout, std::uint32_t seed) : layout_(layout), rng_(seed) {}
+
+    WorldDressing Run() {
+        PlanTown();
+        PlanWarehouses();
+        PlanLamps();
+        PlanDriftPad();
+        PlanRampSigns();
+        PlanLoopSigns();
+        PlanRocks();
+        PlanTrees();
+        return std::move(out_);
+    }
+
+  private:
+    bool Clear(glm::vec2 p, float r, float margin) const {
+        const float inner = layout_.wallLineM() - 2.0f;
+        if (std::abs(p.x) + r > inner || std::abs(p.y) + r > inner) return false;
+        return taken_.Free(p, r) && KeepOutDistance(layout_, p) >= r + margin;
+    }
+
+    bool TryBuilding(PlacedBuilding b, float margin = 2.0f) {
+        glm::vec2 p(b.position.x, b.position.z);
+        float r = FootprintRadiusM(b);
+        if (!Clear(p, r, margin)) return false;
+        taken_.Take(p, r);
+        b.seed = rng_.NextU32();
+        out_.buildings.push_back(b);
+        return true;
+    }
+
+    // A row of buildings along the straight, fronts on a line at frontX, walking along z.
+    template <class MakeFn>
+    void Row(float side, float frontX, float zFrom, float zTo, MakeFn make) {
+        float z = zFrom;
+        while (z < zTo) {
+            PlacedBuilding b = make();
+            const float along = b.sizeM.z;
+            if (z + along > zTo) break;
+            b.position = {side * (frontX + b.sizeM.x * 0.5f), 0.0f, z + along * 0.5f};
+            b.yawDeg = side > 0 ? 0.0f : 180.0f;
+            if (TryBuilding(b))
+                z += along + rng_.Range(3.0f, 8.0f);
+            else
+                z += 6.0f;
+        }
+    }
+
+    PlacedBuilding Office() {
+        PlacedBuilding b;
+        b.style = BuildingStyle::Office;
+        b.sizeM = {rng_.Range(12.0f, 17.0f), 3.2f * static_cast<float>(rng_.Range(4, 8)) + 1.0f,
+                   rng_.Range(14.0f, 22.0f)};
+        b.wallColor = Pick(rng_, kOfficeWalls);
+        b.roofColor = {0.36f, 0.37f, 0.40f, 1};
+        return b;
+    }
+    PlacedBuilding Tower() {
+        PlacedBuilding b;
+        b.style = BuildingStyle::Tower;
+        float side = rng_.Range(12.0f, 15.0f);
+        b.sizeM = {side, 3.2f * static_cast<float>(rng_.Range(10, 16)) + 1.0f, side + rng_.Range(0.0f, 4.0f)};
+        b.wallColor = Pick(rng_, kOfficeWalls);
+        b.roofColor = {0.30f, 0.31f, 0.34f, 1};
+        return b;
+    }
+    PlacedBuilding House() {
+        PlacedBuilding b;
+        b.style = BuildingStyle::House;
+        b.sizeM = {rng_.Range(8.0f, 10.0f), rng_.Range(5.6f, 6.4f), rng_.Range(9.0f, 12.0f)};
+        b.wallColor = Pick(rng_, kHouseWalls);
+        b.roofColor = Pick(rng_, kHouseRoofs);
+        return b;
+    }
+    PlacedBuilding Warehouse() {
+        PlacedBuilding b;
+        b.style = BuildingStyle::Warehouse;
+        b.sizeM = {rng_.Range(18.0f, 26.0f), rng_.Range(7.0f, 9.0f), rng_.Range(26.0f, 36.0f)};
+        b.wallColor = Pick(rng_, kWarehouseWalls);
+        b.roofColor = {0.48f, 0.50f, 0.53f, 1};
+        return b;
+    }
+
+    void PlanTown() {
+        const float endZ = drive_map::kStraightEndZ - 4.0f;
+        // Downtown on the north part of the straight: a front row of offices, towers behind.
+        Row(+1, 14.0f, 530.0f, endZ, [&] { return rng_.Value() < 0.2f ? Tower() : Office(); });
+        Row(+1, 48.0f, 535.0f, endZ, [&] { return rng_.Value() < 0.6f ? Tower() : Office(); });
+        Row(-1, 14.0f, 560.0f, endZ, [&] { return rng_.Value() < 0.25f ? Tower() : Office(); });
+        // Houses on the south part, around the start.
+        Row(+1, 14.0f, -190.0f, 95.0f, [&] { return House(); });
+        Row(+1, 34.0f, -185.0f, 95.0f, [&] { return House(); });
+        Row(-1, 14.0f, -190.0f, -12.0f, [&] { return House(); });
+        Row(-1, 34.0f, -185.0f, -5.0f, [&] { return House(); });
+    }
+
+    void PlanWarehouses() {
+        // An industrial strip south and east of the drift pad.
+        const glm::vec3 pad = drive_map::kDriftPadCentre;
+        const float half = drive_map::kDriftPadSizeM * 0.5f;
+        for (float x = pad.x - half + 10.0f; x < pad.x + half; x += 40.0f) {
+            PlacedBuilding b = Warehouse();
+            b.position = {x + rng_.Range(-3.0f, 3.0f), 0.0f, pad.z - half - 30.0f};
+            b.yawDeg = 90.0f;  // doors face the pad, to the north
+            TryBuilding(b);
+        }
+        for (float z = pad.z - half + 20.0f; z < pad.z + half; z += 45.0f) {
+            PlacedBuilding b = Warehouse();
+            b.position = {pad.x + half + 30.0f, 0.0f, z};
+            b.yawDeg = 0.0f;  // doors face the pad, to the west
+            TryBuilding(b);
+        }
+    }
+
+    void PlanLamps() {
+        // Both sides of the straight, staggered, a little off the kerb.
+        for (float z = -180.0f; z <= drive_map::kStraightEndZ - 10.0f; z += 36.0f) {
+            for (float side : {-1.0f, 1.0f}) {
+                glm::vec3 p(side * 7.6f, 0.0f, z + (side > 0 ? 18.0f : 0.0f));
+                glm::vec2 q(p.x, p.z);
+                if (KeepOutDistance(layout_, q) < 1.5f || RoadDistance(layout_, q) < 1.5f) continue;
+                if (!taken_.Free(q, kLampFootprintM + 0.5f)) continue;
+                taken_.Take(q, kLampFootprintM);
+                // The arm reaches over the road: local +X towards x = 0.
+                out_.lamps.push_back({p, side > 0 ? 180.0f : 0.0f});
+            }
+        }
+    }
+
+    void PlanDriftPad() {
+        const glm::vec3 c = drive_map::kDriftPadCentre;
+        const float h = drive_map::kDriftPadSizeM * 0.5f + 3.0f;
+        // Crash barriers on three sides; the south side leaves a gap to drive in, the west side is
+        // the open edge towards the straight (the map builder keeps a low wall in its middle).
+        out_.barriers.push_back({c + glm::vec3(-h, 0, h), c + glm::vec3(h, 0, h)});
+        out_.barriers.push_back({c + glm::vec3(h, 0, h), c + glm::vec3(h, 0, -h)});
+        out_.barriers.push_back({c + glm::vec3(h, 0, -h), c + glm::vec3(20.0f, 0, -h)});
+        out_.barriers.push_back({c + glm::vec3(-20.0f, 0, -h), c + glm::vec3(-h, 0, -h)});
+        // A slalom along the east side and a ring to drift around in the north-west corner, clear of
+        // the pad's centre where cars are put back.
+        for (float z = -70.0f; z <= 70.0f; z += 14.0f)
+            out_.cones.push_back({c + glm::vec3(72.0f, 0, z), 0.0f});
+        const glm::vec3 ring = c + glm::vec3(-55.0f, 0, 55.0f);
+        for (int i = 0; i < 10; ++i) {
+            float a = glm::two_pi<float>() * static_cast<float>(i) / 10.0f;
+            out_.cones.push_back({ring + glm::vec3(std::cos(a), 0, std::sin(a)) * 9.0f, glm::degrees(a)});
+        }
+        if (out_.cones.size() > static_cast<std::size_t>(kMaxCones)) out_.cones.resize(kMaxCones);
+    }
+
+    void PlanRampSigns() {
+        for (const WorldRamp& r : layout_.ramps) {
+            float yaw = glm::radians(r.yawDeg);
+            glm::vec3 right(std::cos(yaw), 0, -std::sin(yaw)), forward(std::sin(yaw), 0, std::cos(yaw));
+            for (float side : {-1.0f, 1.0f}) {
+                glm::vec3 p = r.position + right * (side * (r.shape.widthM * 0.5f + 1.6f)) - forward * 1.5f;
+                out_.rampSigns.push_back({p, r.yawDeg});
+                taken_.Take({p.x, p.z}, 0.6f);
+            }
+            // Cones mark the foot of each ramp.
+            for (float side : {-1.0f, 1.0f}) {
+                glm::vec3 p = r.position + right * (side * (r.shape.widthM * 0.5f + 0.5f)) - forward * 3.0f;
+                if (out_.cones.size() < static_cast<std::size_t>(kMaxCones)) out_.cones.push_back({p, 0.0f});
+            }
+        }
+    }
+
+    void PlanLoopSigns() {
+        // Curve chevrons outside the tight north and south ends of the loop, facing its centre.
+        const glm::vec3 c = drive_map::kLoopCentre;
+        const glm::vec2 radii = drive_map::kLoopRadiiM;
+        for (float endDeg : {90.0f, 270.0f}) {
+            for (float offDeg : {-14.0f, -7.0f, 0.0f, 7.0f, 14.0f}) {
+                float a = glm::radians(endDeg + offDeg);
+                glm::vec3 onRoad = c + glm::vec3(std::cos(a) * radii.x, 0, std::sin(a) * radii.y);
+                glm::vec3 out = glm::normalize(onRoad - c);
+                glm::vec3 p = onRoad + out * 9.0f;
+                glm::vec2 q(p.x, p.z);
+                if (RoadDistance(layout_, q) < 2.0f || !Clear(q, 0.6f, 1.0f)) continue;
+                taken_.Take(q, 0.6f);
+                out_.curveSigns.push_back({p, glm::degrees(std::atan2(out.x, out.z))});
+            }
+        }
+    }
+
+    void AddRock(glm::vec2 p, float size) {
+        if (!Clear(p, size * 0.6f, 3.0f)) return;
+        taken_.Take(p, size * 0.6f);
+        out_.rocks.push_back({{p.x, 0.0f, p.y}, size, rng_.Range(0.0f, 360.0f), rng_.NextU32()});
+    }
+
+    void PlanRocks() {
+        const float inner = layout_.wallLineM() - 20.0f;
+        for (int cluster = 0; cluster < 12; ++cluster) {
+            glm::vec2 c(rng_.Range(-inner, inner), rng_.Range(-inner, inner));
+            int n = rng_.Range(3, 7);
+            for (int i = 0; i < n; ++i) {
+                glm::vec2 p = c + glm::vec2(rng_.Range(-12.0f, 12.0f), rng_.Range(-12.0f, 12.0f));
+                AddRock(p, i == 0 ? rng_.Range(2.5f, 4.5f) : rng_.Range(0.6f, 2.0f));
+            }
+        }
+        for (int i = 0; i < 25; ++i)
+            AddRock({rng_.Range(-inner, inner), rng_.Range(-inner, inner)}, rng_.Range(0.8f, 3.0f));
+    }
+
+    void AddTree(glm::vec2 p, float coniferChance) {
+        PlacedTree t;
+        t.kind = rng_.Value() < coniferChance ? TreeKind::Conifer : TreeKind::Round;
+        t.heightM = t.kind == TreeKind::Conifer ? rng_.Range(7.0f, 14.0f) : rng_.Range(5.5f, 10.0f);
+        t.yawDeg = rng_.Range(0.0f, 360.0f);
+        t.position = {p.x, 0.0f, p.y};
+        float r = FootprintRadiusM(t);
+        if (!Clear(p, r, 2.5f)) return;
+        taken_.Take(p, r * 0.8f);  // crowns may touch in a grove
+        t.solid = RoadDistance(layout_, p) < kTreeColliderRoadDistanceM;
+        out_.trees.push_back(t);
+    }
+
+    void PlanTrees() {
+        const float inner = layout_.wallLineM() - 12.0f;
+        // Groves of mixed trees.
+        for (int grove = 0; grove < 34; ++grove) {
+            glm::vec2 c(rng_.Range(-inner, inner), rng_.Range(-inner, inner));
+            if (KeepOutDistance(layout_, c) < 12.0f) continue;
+            float radius = rng_.Range(14.0f, 34.0f);
+            float conifers = rng_.Value();
+            int n = rng_.Range(6, 15);
+            for (int i = 0; i < n; ++i) {
+                float a = rng_.Range(0.0f, glm::two_pi<float>()), d = radius * std::sqrt(rng_.Value());
+                AddTree(c + glm::vec2(std::cos(a), std::sin(a)) * d, conifers);
+            }
+        }
+        // Lone trees over the fields.
+        for (int i = 0; i < 150; ++i) AddTree({rng_.Range(-inner, inner), rng_.Range(-inner, inner)}, 0.45f);
+        // A belt of conifers along the walls so the map's edge reads as woodland, not a wall.
+        const float belt = layout_.wallLineM() - 10.0f;
+        for (float s = -belt; s < belt; s += 11.0f) {
+            for (int side = 0; side < 4; ++side) {
+                float across = belt - rng_.Range(0.0f, 14.0f), along = s + rng_.Range(-3.0f, 3.0f);
+                glm::vec2 p = side == 0   ? glm::vec2(along, across)
+                              : side == 1 ? glm::vec2(along, -across)
+                              : side == 2 ? glm::vec2(across, along)
+                                          : glm::vec2(-across, along);
+                if (rng_.Value() < 0.8f) AddTree(p, 0.8f);
+            }
+        }
+    }
+
+    const WorldLayout& layout_;
+    Random rng_;
+    Occupancy taken_;
+    WorldDressing out_;
+};
+
+}  // namespace
+
+float FootprintRadiusM(const PlacedBuilding& b) {
+    return 0.5f * std::hypot(b.sizeM.x, b.sizeM.z);
+}
+float FootprintRadiusM(const PlacedTree& t) {
+    return t.kind == TreeKind::Conifer ? t.heightM * 0.22f : t.heightM * 0.36f;
+}
+float FootprintRadiusM(const PlacedRock& r) {
+    return r.sizeM * 0.6f;
+}
+
+WorldDressing PlanWorldDressing(const WorldLayout& layout, std::uint32_t seed) {
+    return Planner(layout, seed).Run();
+}
+
+}  // namespace tv::content
