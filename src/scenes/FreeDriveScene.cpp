@@ -1,6 +1,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "scenes/ChaseCameraRig.h"
+#include "scenes/DriveLoopSetup.h"
 #include "scenes/DriveMap.h"
 #include "scenes/GameScenes.h"
 #include "scenes/VehicleSpawner.h"
@@ -22,6 +23,10 @@ void BuildFreeDriveScene(SceneBuild&) {
     cam.fieldOfViewDeg = 62.0f;
     cam.farClipM = 1500.0f;
     camera.AddComponent<ChaseCameraRig>();
+
+    // Scoring, pause menu, HUD, driving camera and the aids on and around the player car.
+    spawner.onSpawned = AttachPlayerCarAids;
+    AddDriveLoop(anchors);
 }
 
 }  // namespace tv::scenes

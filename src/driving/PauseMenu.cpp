@@ -1,0 +1,232 @@
+#include "driving/PauseMenu.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "core/SavedKeys.h"
+#include "platform/audio/AudioService.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/input/InputService.h"
+#include "platform/localization/Localization.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/UiTweens.h"
+#include "platform/vehicle/VehicleRegistry.h"
+#include "platform/vehicle/VehicleSettings.h"
+
+namespace tv {
+namespace {
+
+VehicleController* PlayerCar() {
+    return VehicleRegistry::Get().playerVehicle().get();
+}
+
+void SetActive(const Ref<GameObject>& object, bool active) {
+    if (GameObject* g = object.get()) g->SetActive(active);
+}
+
+}  // namespace
+
+void PauseMenu::Start() {
+    Invoke([this] { PauseMenuInit(); }, kInitDelaySeconds);
+}
+
+void PauseMenu::Update() {
+    // Esc, P and the gamepad's start button open the menu, and close it again.
+    if (InputService::Get().driveControls().pause &&
+        !Engine::Current().GetService<SceneLoader>().isLoading()) {
+        if (isOpenPause) {
+            GamePausedClose();
+        } else {
+            GamePausedOpen();
+        }
+    }
+    GameTime().timeScale = isOpenPause ? 0.0 : 1.0;
+}
+
+// ---------------------------------------------------------------- start-up
+
+void PauseMenu::PauseMenuInit() {
+    PreferenceStore& prefs = Prefs();
+    TakePedalButtons();
+
+    if (!prefs.HasKey(keys::kDriveMode)) prefs.SetInt(keys::kDriveMode, 0);
+    driveModeBool = prefs.GetInt(keys::kDriveMode) != 0;
+    ShowState(driveModeTXT, driveModeBool ? "DRIFT" : "NORMAL", !driveModeBool);
+    DriveModeApply();
+
+    if (!prefs.HasKey(keys::kGasType)) prefs.SetInt(keys::kGasType, 0);
+    int gasType = prefs.GetInt(keys::kGasType);
+    bool gradual = gasType != 0;
+    ShowState(gasTypeTxt, gradual ? Loc().Get("Gradual") : "NORMAL", !gradual);
+    ShowPedals(gradual);
+    PassGasTypeToButtons(gasType);
+
+    ApplyAssistAtStart(keys::kEspMode, espOnOff, &VehicleController::ESP);
+    ApplyAssistAtStart(keys::kAbsMode, absOnOff, &VehicleController::ABS);
+    ApplyAssistAtStart(keys::kTcsMode, tcsOnOff, &VehicleController::TCS);
+
+    StartCoroutine(CoverFade());
+}
+
+void PauseMenu::ApplyAssistAtStart(const char* key, const Ref<ui::Label>& label,
+                                   bool VehicleController::*flag) {
+    PreferenceStore& prefs = Prefs();
+    bool on = true;
+    if (prefs.HasKey(key)) {
+        on = prefs.GetInt(key) == 1;
+    } else {
+        prefs.SetInt(key, 1);
+    }
+    ShowState(label, on ? "ON" : "OFF", on);
+    if (VehicleController* car = PlayerCar()) car->*flag = on;
+}
+
+Sequence PauseMenu::CoverFade() {
+    co_await WaitSeconds(kFadeDelaySeconds);
+    ui::Image* cover = FadeImage.get();
+    if (!cover) co_return;
+    Ref<ui::Image> image = FadeImage;
+    ui::DOFade(*cover, 0.0f, kFadeSeconds).SetEase(Ease::OutQuad).OnComplete([image] {
+        if (ui::Image* i = image.get()) i->gameObject().SetActive(false);
+    });
+}
+
+// ---------------------------------------------------------------- pause state
+
+void PauseMenu::GamePausedOpen() {
+    UpdateCashDiamondCounter();
+    AudioService::Get().SetMasterVolume(0.0f);
+    SetActive(pausedScreen, true);
+    SetActive(controls, false);
+    SetActive(dashboard, false);
+    isOpenPause = true;
+    SetActive(gameLeaveButton, isGameNow && isGameNow());
+    VehicleController* car = PlayerCar();
+    activeCarDistanceStats = Ref<TotalDistance>(car ? car->GetComponent<TotalDistance>() : nullptr);
+    const TotalDistance* stats = activeCarDistanceStats.get();
+    auto show = [](const Ref<ui::Label>& label, float metres) {
+        if (ui::Label* l = label.get()) l->SetText(Distance(metres));
+    };
+    show(driveDistanceTxt, stats ? stats->totalDistance : 0.0f);
+    show(driftDistanceTxt, stats ? stats->totalDriftDistance : 0.0f);
+    show(jumpDistanceTxt, stats ? stats->totalJumpDistance : 0.0f);
+    ShowInterstitialAdvert();
+}
+
+void PauseMenu::GamePausedClose() {
+    SetActive(pausedScreen, false);
+    SetActive(controls, true);
+    SetActive(dashboard, true);
+    GameTime().timeScale = 1.0;
+    isOpenPause = false;
+    AudioService::Get().SetMasterVolume(1.0f);
+    DriveModeApply();
+}
+
+void PauseMenu::PauseMenuDeactive() {
+    SetActive(pausedScreen, false);
+}
+
+void PauseMenu::OpenGarage() {
+    if (Engine::Current().GetService<SceneLoader>().isLoading()) return;
+    SetActive(pausedScreen, false);
+    isOpenPause = false;
+    GameTime().timeScale = 1.0;
+    AudioService::Get().SetMasterVolume(1.0f);
+    SceneLoader::Load(kGarageScene);
+}
+
+void PauseMenu::UpdateCashDiamondCounter() {
+    PreferenceStore& prefs = Prefs();
+    if (ui::Label* cash = cashTxt.get()) cash->SetText(Loc().FormatN0(prefs.GetInt(keys::kCashAmount)));
+    if (ui::Label* gems = diamondTxt.get()) gems->SetText(Loc().FormatN0(prefs.GetInt(keys::kDiamondAmount)));
+}
+
+// ---------------------------------------------------------------- toggles
+
+void PauseMenu::SetDriveMode() {
+    bool wasDrift = driveModeBool;
+    driveModeBool = !driveModeBool;
+    if (wasDrift) {
+        VehicleSettings::Get().SetBehavior(kBehaviorNormal);
+        ShowState(driveModeTXT, "NORMAL", true);
+        Prefs().SetInt(keys::kDriveMode, 0);
+    } else {
+        ShowState(driveModeTXT, "DRIFT", false);
+        VehicleSettings::Get().SetBehavior(kBehaviorDrift);
+        Prefs().SetInt(keys::kDriveMode, kBehaviorDrift);
+    }
+}
+
+void PauseMenu::DriveModeApply() {
+    VehicleSettings::Get().SetBehavior(driveModeBool ? kBehaviorDrift : kBehaviorNormal);
+}
+
+void PauseMenu::SetGasType() {
+    PreferenceStore& prefs = Prefs();
+    if (prefs.GetInt(keys::kGasType) != 0) {
+        ShowState(gasTypeTxt, "NORMAL", true);
+        prefs.SetInt(keys::kGasType, 0);
+        ShowPedals(false);
+        PassGasTypeToButtons(0);
+    } else {
+        ShowState(gasTypeTxt, Loc().Get("Gradual"), false);
+        prefs.SetInt(keys::kGasType, 1);
+        ShowPedals(true);
+        PassGasTypeToButtons(1);
+    }
+}
+
+void PauseMenu::ShowPedals(bool gradual) {
+    SetActive(manualGas, !gradual);
+    SetActive(manualBrake, !gradual);
+    SetActive(graDualGas, gradual);
+    SetActive(gradualBrake, gradual);
+}
+
+void PauseMenu::ToggleAssist(const char* key, const Ref<ui::Label>& label, bool VehicleController::*flag) {
+    VehicleController* car = PlayerCar();
+    if (!car) {
+        Log::Error("PauseMenu: no player car to switch '{}' on; the switch is ignored.", key);
+        return;
+    }
+    car->*flag = !(car->*flag);
+    bool on = car->*flag;
+    ShowState(label, on ? "ON" : "OFF", on);
+    Prefs().SetInt(key, on ? 1 : 0);
+}
+
+void PauseMenu::setABS() {
+    ToggleAssist(keys::kAbsMode, absOnOff, &VehicleController::ABS);
+}
+void PauseMenu::setTCS() {
+    ToggleAssist(keys::kTcsMode, tcsOnOff, &VehicleController::TCS);
+}
+void PauseMenu::setESP() {
+    ToggleAssist(keys::kEspMode, espOnOff, &VehicleController::ESP);
+}
+
+void PauseMenu::ShowState(const Ref<ui::Label>& label, const std::string& text, bool green) {
+    if (ui::Label* l = label.get()) {
+        l->SetText(text);
+        l->color = green ? kOnColor : kOffColor;
+    }
+}
+
+// ---------------------------------------------------------------- distances
+
+std::string PauseMenu::Distance(float d) {
+    if (!std::isfinite(d) || d < 0.0f) d = 0.0f;
+    if (d >= 1000.0f) {
+        double km = std::trunc(static_cast<double>(d)) / 1000.0;
+        // One decimal, halves away from zero.
+        return fmt::format("{:.1f} km", std::round(km * 10.0) / 10.0);
+    }
+    return fmt::format("{:.0f} m", std::round(static_cast<double>(d)));
+}
+
+}  // namespace tv

@@ -1,0 +1,89 @@
+#pragma once
+// The pause screen of a driving scene and the home of the driving assists. While isOpenPause is set the
+// game is frozen (time scale 0, master volume 0); the screen shows the balances and the car's distances,
+// offers a rewarded cash advert, switches drive mode (behaviour preset 0 or 2), gas type (normal or
+// gradual pedals), ABS, TCS and ESP, saving each choice at once, and leads back to the garage. At scene
+// start it restores the saved assists and fades out the black cover. Its operations are bound to the
+// screen's buttons; the ad service calls UpdateCashDiamondCounter after a reward.
+#include <functional>
+#include <string>
+
+#include "driving/TotalDistance.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace tv {
+
+class PauseMenu : public Component {
+  public:
+    static constexpr double kInitDelaySeconds = 0.3;
+    static constexpr double kFadeDelaySeconds = 0.25;
+    static constexpr float kFadeSeconds = 1.55f;
+    static constexpr int kRewardedCashCode = 1;
+    static constexpr int kRewardedCashAmount = 2500;
+    static constexpr const char* kGarageScene = "1_garage";
+    static constexpr ui::Color kOnColor{0.0f, 1.0f, 0.0f, 1.0f};
+    static constexpr ui::Color kOffColor{1.0f, 0.0f, 0.0f, 1.0f};
+
+    Ref<GameObject> pausedScreen;
+    Ref<GameObject> controls;
+    Ref<GameObject> dashboard;
+    bool isOpenPause = false;
+    Ref<ui::Label> driveModeTXT;
+    Ref<ui::Label> tcsOnOff;
+    Ref<ui::Label> absOnOff;
+    Ref<ui::Label> espOnOff;
+    Ref<ui::Label> driftDistanceTxt;
+    Ref<ui::Label> driveDistanceTxt;
+    Ref<ui::Label> jumpDistanceTxt;
+    Ref<ui::Label> cashTxt;
+    Ref<ui::Label> diamondTxt;
+    Ref<ui::Label> gasTypeTxt;
+    Ref<TotalDistance> activeCarDistanceStats;
+    Ref<ui::Image> FadeImage;
+    Ref<GameObject> manualGas;
+    Ref<GameObject> graDualGas;
+    Ref<GameObject> manualBrake;
+    Ref<GameObject> gradualBrake;
+    Ref<GameObject> gameLeaveButton;
+    bool driveModeBool = false;
+
+    // Whether a mission is running (the missions' UI manager connects it); none means no mission.
+    std::function<bool()> isGameNow;
+
+    void Start() override;
+    void Update() override;
+
+    void PauseMenuInit();
+    void GamePausedOpen();
+    void GamePausedClose();
+    void PauseMenuDeactive();
+    void PauseMenuRewardedReklamGoster();
+    void UpdateCashDiamondCounter();
+    void SetDriveMode();
+    void SetGasType();
+    void setABS();
+    void setTCS();
+    void setESP();
+    void DriveModeApply();
+    // Leaves the drive for the garage: unfreezes and loads it behind the loading screen.
+    void OpenGarage();
+
+    static std::string Distance(float distanceMetres);
+
+  private:
+    void ShowState(const Ref<ui::Label>& label, const std::string& text, bool green);
+    void ShowPedals(bool gradual);
+    void TakePedalButtons();
+    void ShowInterstitialAdvert();
+    void PassGasTypeToButtons(int gasType);
+    void ApplyAssistAtStart(const char* key, const Ref<ui::Label>& label, bool VehicleController::*flag);
+    void ToggleAssist(const char* key, const Ref<ui::Label>& label, bool VehicleController::*flag);
+    Sequence CoverFade();
+};
+
+}  // namespace tv

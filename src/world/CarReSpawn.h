@@ -1,0 +1,43 @@
+#pragma once
+// Puts the player car back at the nearest respawn point when it has fallen below spawnYPosition (tested
+// every tenth frame), and on request (CarTeleport, the end of the controller's reset escalation).
+#include <functional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace tv {
+
+class CarReSpawn : public Component {
+  public:
+    static constexpr double kTakeCarDelaySeconds = 0.3;
+    // Terrain visibility is only restored for points east of this line (the far west is its own area).
+    static constexpr float kTerrainLineX = -900.0f;
+
+    Ref<VehicleController> PlayerCar;
+    int spawnYPosition = -20;
+    std::vector<Ref<GameObject>> pointArray;
+    Ref<GameObject> tMin;
+    float minDist = 0.0f;
+    glm::vec3 currentPos{0.0f};
+    // Makes terrain, trees and rocks visible again after a move (the map's terrain switcher, when any).
+    std::function<void()> openTerrainRenderUpDown;
+
+    void Start() override;
+    void Update() override;
+
+    // Moves the player car to the nearest respawn point now, keeping its rotation.
+    void CarTeleport();
+    GameObject* GetClosestPointPosition();
+    // Takes the registry's player car and connects its reset escalation to CarTeleport.
+    void TakePlayerCar();
+    // Points the controller's reset escalation at this component.
+    void ConnectResetEscalation(VehicleController& car);
+};
+
+}  // namespace tv

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "DriveFixture.h"
+#include "platform/audio/AudioService.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/input/InputService.h"
+
+namespace tv::test {
+namespace {
+
+TEST(PauseMenuDistance, FormatsMetresAndKilometres) {
+    const std::pair<float, const char*> cases[] = {
+        {0.0f, "0 m"},       {0.5f, "1 m"},       {999.4f, "999 m"},     {999.6f, "1000 m"},
+        {1000.0f, "1.0 km"}, {1999.9f, "2.0 km"}, {12345.9f, "12.3 km"}, {-3.0f, "0 m"},
+    };
+    for (auto [metres, shown] : cases) EXPECT_EQ(PauseMenu::Distance(metres), shown) << metres;
+}
+
+class PauseMenuTest : public DriveFixture {
+  protected:
+    PauseMenuTest() : car(PlayerCar()) {}
+
+    // The menu with its screen and stand-in pedal and HUD objects; not yet started.
+    PauseMenu& Menu() {
+        ui::Canvas& canvas = ui::CreateCanvas("PauseCanvas", 20);
+        GameObject& host = GameObject::Create("PauseMenu");
+        PauseMenu& menu = host.AddComponent<PauseMenu>();
+        BuildPauseScreen(ui::CreateSafeArea(canvas), menu);
+        BuildCover(canvas, menu);
+        for (auto* field : {&menu.manualGas, &menu.graDualGas, &menu.manualBrake, &menu.gradualBrake,
+                            &menu.controls, &menu.dashboard}) {
+            *field = Ref<GameObject>(GameObject::Create("stand-in"));
+        }
+        return menu;
+    }
+    static std::string Text(const Ref<ui::Label>& l) { return l->text(); }
+    static bool Green(const Ref<ui::Label>& l) { return l->color == PauseMenu::kOnColor; }
+
+    VehicleController& car;
+};
+
+TEST_F(PauseMenuTest, FirstDriveWritesTheFiveAssistDefaults) {
+    car.ABS = car.TCS = car.ESP = false;
+    PauseMenu& menu = Menu();
+    Seconds(0.2);
+    EXPECT_FALSE(Prefs().HasKey(keys::kDriveMode)) << "the menu starts 0.3 s after the scene";
+    Seconds(0.2);
+    for (const char* key : {keys::kDriveMode, keys::kGasType}) EXPECT_EQ(Prefs().GetInt(key, -1), 0) << key;
+    for (const char* key : {keys::kAbsMode, keys::kTcsMode, keys::kEspMode})
+        EXPECT_EQ(Prefs().GetInt(key), 1) << key;
+    EXPECT_EQ(Text(menu.driveModeTXT), "NORMAL");
+    EXPECT_EQ(Text(menu.gasTypeTxt), "NORMAL");
+    for (auto* l : {&menu.absOnOff, &menu.tcsOnOff, &menu.espOnOff}) {
+        EXPECT_EQ(Text(*l), "ON");
+        EXPECT_TRUE(Green(*l));
+    }
+    EXPECT_TRUE(car.ABS && car.TCS && car.ESP);
+    EXPECT_EQ(VehicleSettings::Get().selectedBehavior, kBehaviorNormal);
+    EXPECT_TRUE(menu.manualGas->activeSelf());
+    EXPECT_FALSE(menu.graDualGas->activeSelf());
+    Seconds(2.0);
+    EXPECT_FALSE(menu.FadeImage->gameObject().activeSelf()) << "the cover has faded out and gone";
+}
+
+TEST_F(PauseMenuTest, SavedChoicesAreRestoredAndTogglesSaveAtOnce) {
+    Prefs().SetInt(keys::kDriveMode, 2);
+    Prefs().SetInt(keys::kGasType, 1);
+    Prefs().SetInt(keys::kAbsMode, 2);  // only 1 reads as on
+    Prefs().SetInt(keys::kTcsMode, 0);
+    PauseMenu& menu = Menu();
+    Seconds(0.4);
+    EXPECT_EQ(Text(menu.driveModeTXT), "DRIFT");
+    EXPECT_FALSE(Green(menu.driveModeTXT));
+    EXPECT_EQ(VehicleSettings::Get().selectedBehavior, kBehaviorDrift);
+    EXPECT_EQ(Text(menu.gasTypeTxt), "GRADUAL");
+    EXPECT_TRUE(menu.graDualGas->activeSelf() && menu.gradualBrake->activeSelf());
+    EXPECT_FALSE(menu.manualGas->activeSelf() || menu.manualBrake->activeSelf());
+    EXPECT_FALSE(car.ABS);
+    EXPECT_EQ(Text(menu.absOnOff), "OFF");
+    EXPECT_FALSE(car.TCS);
+    EXPECT_TRUE(car.ESP);
+
+    menu.SetDriveMode();
+    EXPECT_EQ(Prefs().GetInt(keys::kDriveMode), 0);
+    EXPECT_EQ(VehicleSettings::Get().selectedBehavior, kBehaviorNormal);
+    menu.SetDriveMode();
+    EXPECT_EQ(Prefs().GetInt(keys::kDriveMode), 2);
+    menu.SetGasType();
+    EXPECT_EQ(Prefs().GetInt(keys::kGasType), 0);
+    EXPECT_TRUE(menu.manualGas->activeSelf());
+    menu.setABS();
+    EXPECT_TRUE(car.ABS);
+    EXPECT_EQ(Prefs().GetInt(keys::kAbsMode), 1);
+    menu.setESP();
+    EXPECT_FALSE(car.ESP);
+    EXPECT_EQ(Prefs().GetInt(keys::kEspMode), 0);
+    EXPECT_EQ(Text(menu.espOnOff), "OFF");
+}
+
+TEST_F(PauseMenuTest, PauseFreezesTheGameAndShowsBalancesAndDistances) {
+    CarGameManager& m = Manager();
+    PauseMenu& menu = Menu();
+    Seconds(0.5);
+    car.GetComponent<TotalDistance>()->totalDistance = 1234.0f;
+    car.GetComponent<TotalDistance>()->totalDriftDistance = 99.6f;
+    Prefs().SetInt(keys::kCashAmount, 12500);
+    m.CarSkidAddCash(1.0f);
+
+    menu.isGameNow = [] { return false; };
+    menu.GamePausedOpen();
+    Frames(1);  // the time scale follows the pause flag from the menu's next update
+    float skidTimer = m.skidTimeLeft;
+    EXPECT_EQ(engine().time().timeScale, 0.0);
+    EXPECT_EQ(AudioService::Get().masterVolume(), 0.0f);
+    EXPECT_TRUE(menu.pausedScreen->activeSelf());
+    EXPECT_FALSE(menu.controls->activeSelf() || menu.dashboard->activeSelf());
+    EXPECT_FALSE(menu.gameLeaveButton->activeSelf());
+    EXPECT_EQ(Text(menu.cashTxt), "12,500");
+    EXPECT_EQ(Text(menu.driveDistanceTxt), "1.2 km");
+    EXPECT_EQ(Text(menu.driftDistanceTxt), "100 m");
+    Seconds(2.0);
+    EXPECT_FLOAT_EQ(m.skidTimeLeft, skidTimer) << "a paused drift timer does not run";
+
+    VehicleSettings::Get().SetBehavior(kBehaviorSport);
+    menu.GamePausedClose();
+    EXPECT_EQ(engine().time().timeScale, 1.0);
+    EXPECT_EQ(AudioService::Get().masterVolume(), 1.0f);
+    EXPECT_FALSE(menu.pausedScreen->activeSelf());
+    EXPECT_TRUE(menu.controls->activeSelf());
+    EXPECT_EQ(VehicleSettings::Get().selectedBehavior, kBehaviorNormal)
+        << "closing re-applies the drive mode";
+    Frames(3);
+    EXPECT_LT(m.skidTimeLeft, skidTimer);
+}
+
+TEST_F(PauseMenuTest, EscapeOpensAndClosesAndTheGarageButtonLeavesUnfrozen) {
+    engine().SetBuildList({{"0_boot", nullptr}, {"1_garage", [](SceneBuild&) {}}, {"drive", nullptr}});
+    PauseMenu& menu = Menu();
+    Seconds(0.5);
+    InputService::Get().InjectKey(SDL_SCANCODE_ESCAPE, true);
+    Frames(1);
+    InputService::Get().InjectKey(SDL_SCANCODE_ESCAPE, false);
+    Frames(1);
+    EXPECT_TRUE(menu.isOpenPause);
+    InputService::Get().InjectKey(SDL_SCANCODE_ESCAPE, true);
+    Frames(1);
+    InputService::Get().InjectKey(SDL_SCANCODE_ESCAPE, false);
+    EXPECT_FALSE(menu.isOpenPause);
+
+    menu.GamePausedOpen();
+    Frames(1);
+    ASSERT_EQ(engine().time().timeScale, 0.0);
+    menu.OpenGarage();
+    for (int i = 0; i < 30 && engine().activeScene().name != "1_garage"; ++i) Frames(1);
+    EXPECT_EQ(engine().activeScene().name, "1_garage");
+    EXPECT_EQ(engine().time().timeScale, 1.0);
+    EXPECT_EQ(AudioService::Get().masterVolume(), 1.0f);
+}
+
+}  // namespace
+}  // namespace tv::test
