@@ -7,6 +7,10 @@
 namespace tv {
 namespace {
 
+// Captions come from the string table and are shown upper case in the player's language.
+std::string Caption(const char* key) { return Loc().ToUpper(Loc().Get(key)); }
+
+
 namespace st = ui::style;
 
 ui::Label& Text(Transform& parent, const std::string& name, const std::string& text, float size, bool bold,
@@ -66,7 +70,7 @@ void BuildPauseScreen(ui::RectTransform& safe, PauseMenu& menu) {
     Transform& p = panel.transform();
 
     ui::Label& title =
-        Text(p, "title", "PAUSED", st::kFontLarge, true, {600.0f, 90.0f}, st::kText, ui::TextAlign::Left);
+        Text(p, "title", Caption("pausePaused"), st::kFontLarge, true, {600.0f, 90.0f}, st::kText, ui::TextAlign::Left);
     ui::RectOf(title).SetPosition({-290.0f, 360.0f});
 
     // Balances, top right: cash with "$ ", diamonds with a gem, each sign just before its number.
@@ -89,18 +93,18 @@ void BuildPauseScreen(ui::RectTransform& safe, PauseMenu& menu) {
     // The car's distances, left column.
     ui::RectTransform& stats = ui::CreateRect(p, "distances", {420.0f, 460.0f});
     stats.SetPosition({-360.0f, 40.0f});
-    menu.driveDistanceTxt = Ref<ui::Label>(Stat(stats.transform(), "driveDistanceTxt", "DRIVEN", 150.0f));
-    menu.driftDistanceTxt = Ref<ui::Label>(Stat(stats.transform(), "driftDistanceTxt", "DRIFTED", 0.0f));
-    menu.jumpDistanceTxt = Ref<ui::Label>(Stat(stats.transform(), "jumpDistanceTxt", "AIRBORNE", -150.0f));
+    menu.driveDistanceTxt = Ref<ui::Label>(Stat(stats.transform(), "driveDistanceTxt", Caption("pauseDriven"), 150.0f));
+    menu.driftDistanceTxt = Ref<ui::Label>(Stat(stats.transform(), "driftDistanceTxt", Caption("pauseDrifted"), 0.0f));
+    menu.jumpDistanceTxt = Ref<ui::Label>(Stat(stats.transform(), "jumpDistanceTxt", Caption("pauseAirborne"), -150.0f));
 
     // The assist switches, right column.
     ui::RectTransform& switches = ui::CreateRect(p, "assists", {560.0f, 540.0f});
     switches.SetPosition({290.0f, 40.0f});
     Transform& s = switches.transform();
     menu.driveModeTXT = Ref<ui::Label>(
-        SwitchRow(s, "SetDriveMode", "DRIVE MODE", "driveModeTXT", 216.0f, menu, &PauseMenu::SetDriveMode));
+        SwitchRow(s, "SetDriveMode", Caption("pauseDriveMode"), "driveModeTXT", 216.0f, menu, &PauseMenu::SetDriveMode));
     menu.gasTypeTxt = Ref<ui::Label>(
-        SwitchRow(s, "SetGasType", "PEDALS", "gasTypeTxt", 108.0f, menu, &PauseMenu::SetGasType));
+        SwitchRow(s, "SetGasType", Caption("pausePedals"), "gasTypeTxt", 108.0f, menu, &PauseMenu::SetGasType));
     menu.absOnOff = Ref<ui::Label>(SwitchRow(s, "setABS", "ABS", "absOnOff", 0.0f, menu, &PauseMenu::setABS));
     menu.tcsOnOff =
         Ref<ui::Label>(SwitchRow(s, "setTCS", "TCS", "tcsOnOff", -108.0f, menu, &PauseMenu::setTCS));
@@ -117,12 +121,12 @@ void BuildPauseScreen(ui::RectTransform& safe, PauseMenu& menu) {
                size, {0.0f, -340.0f}, menu, &PauseMenu::PauseMenuRewardedReklamGoster);
     if (auto* face = advert.GetComponent<ui::Image>()) face->outlineColor = st::kCash;
     ui::Button& resume =
-        Action(p, "GamePausedClose", "RESUME", size, {400.0f, -340.0f}, menu, &PauseMenu::GamePausedClose);
+        Action(p, "GamePausedClose", Caption("pauseResume"), size, {400.0f, -340.0f}, menu, &PauseMenu::GamePausedClose);
     if (auto* face = resume.GetComponent<ui::Image>()) {
         face->color = {0.0f, 0.45f, 0.5f, 0.95f};
         face->outlineColor = st::kAccent;
     }
-    ui::Button& leave = ui::CreateButton(p, "gameLeaveButton", "LEAVE MISSION", {340.0f, 90.0f});
+    ui::Button& leave = ui::CreateButton(p, "gameLeaveButton", Caption("pauseLeaveMission"), {340.0f, 90.0f});
     ui::RectOf(leave).SetPosition({-400.0f, -230.0f});
     leave.gameObject().SetActive(false);
     menu.gameLeaveButton = Ref<GameObject>(leave.gameObject());
