@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/CarModel.h"
+#include "garage/CarSetup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/vehicle/VehicleCatalogue.h"
@@ -58,6 +59,8 @@ VehicleController& BuildCar(const content::CarDescription& car, GameObject& root
     for (int i = 0; i < 4; ++i) {
         if (VehicleWheel* w = controller.wheel(i)) w->wheelModel = parts.wheels[static_cast<std::size_t>(i)];
     }
+    // Stats, look, tuning restore: the game's own parts of every car.
+    AddCarGameComponents(root, StatsValuesFor(car));
     root.SetActive(wasActive);
     return controller;
 }

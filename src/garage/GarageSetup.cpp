@@ -1,0 +1,124 @@
+#include "garage/GarageSetup.h"
+
+#include "ads/AdsManager.h"
+#include "core/PlayerManager.h"
+#include "garage/CameraRotate.h"
+#include "garage/CarSetup.h"
+#include "garage/GarageUiKit.h"
+#include "garage/ScreenManager.h"
+#include "garage/ShopManager.h"
+#include "garage/StatsManagerUI.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundLibrary.h"
+#include "platform/render/Camera.h"
+
+namespace tv {
+namespace {
+
+constexpr glm::vec3 kLookAtOffsetM{0.0f, 0.6f, 0.0f};
+
+AudioSource& Source(GameObject& g) {
+    AudioSource& a = g.AddComponent<AudioSource>();
+    a.playOnAwake = false;
+    a.SetOutputGroup("Sound");
+    return a;
+}
+
+CameraRotate& BuildCamera(Transform& spot) {
+    GameObject& look = GameObject::Create("cameraTarget");
+    look.transform().SetPosition(spot.position() + kLookAtOffsetM);
+
+    GameObject& g = GameObject::Create("GarageCamera");
+    g.SetTag("MainCamera");
+    Camera& cam = g.AddComponent<Camera>();
+    cam.fieldOfViewDeg = 50.0f;
+    cam.nearClipM = 0.1f;
+    cam.farClipM = 120.0f;
+    cam.clearFlags = CameraClear::SolidColor;
+    cam.backgroundColor = {0.025f, 0.03f, 0.045f, 1.0f};
+    // A front three-quarter view to start from; the orbit takes over from here.
+    constexpr float kYaw = 145.0f, kPitch = 12.0f, kDistance = 6.2f;
+    glm::quat rotation = QuatFromEuler({kPitch, kYaw, 0.0f});
+    g.transform().SetPositionAndRotation(
+        look.transform().position() - rotation * glm::vec3(0, 0, 1) * kDistance, rotation);
+    CameraRotate& orbit = g.AddComponent<CameraRotate>();
+    orbit.targetObject = Ref<GameObject>(look);
+    orbit.averageDistance = kDistance;
+    orbit.minDistance = 3.2f;
+    orbit.maxDistance = 11.0f;
+    orbit.yMinLimit = -5;
+    orbit.yMaxLimit = 60;
+    return orbit;
+}
+
+}  // namespace
+
+GarageBuild BuildGarage(const std::string& driveScene) {
+    GarageBuild out;
+    Transform& spot = BuildShowroomStudio();
+    out.camera = &BuildCamera(spot);
+
+    GameObject& ads = GameObject::Create("AdsManager");
+    ads.AddComponent<AdsManager>();
+
+    GameObject& screensObject = GameObject::Create("ScreenManager");
+    ScreenManager& screens = screensObject.AddComponent<ScreenManager>();
+    screens.audioSource = Ref<AudioSource>(Source(screensObject));
+    screens.menuMove = SoundLibrary::Get().Clip("menuMove");
+    screens.menuBack = SoundLibrary::Get().Clip("menuBack");
+    out.screens = &screens;
+
+    GameObject& shopObject = GameObject::Create("ShopManager");
+    ShopManager& shop = shopObject.AddComponent<ShopManager>();
+    shop.spawnPosition = Ref<GameObject>(spot.gameObject());
+    shop.audioSource = Ref<AudioSource>(Source(shopObject));
+    shop.buyClip = SoundLibrary::Get().Clip("buy");
+    shop.negativeClip = SoundLibrary::Get().Clip("negative");
+    shop.positiveClip = SoundLibrary::Get().Clip("positive");
+    shop.garageCamera = Ref<Camera>(out.camera->gameObject().GetComponent<Camera>());
+    shop.onCarSpawned = [](VehicleController& car) { EnsureCarGameComponents(car); };
+    screens.shopManager = Ref<ShopManager>(shop);
+    out.shop = &shop;
+
+    GameObject& statsObject = GameObject::Create("StatsManagerUI");
+    out.stats = &statsObject.AddComponent<StatsManagerUI>();
+
+    // ---- UI
+    ui::Canvas& canvas = ui::CreateCanvas("GarageCanvas", 0);
+    Transform& c = canvas.transform();
+    ui::CreateDragArea(c, "CameraDragArea").sensitivity = 0.025f;
+    ui::Image& opak = ui::CreateImage(c, "OpakBG", {0.0f, 0.0f, 0.0f, 0.0f});
+    ui::RectOf(opak).Stretch();
+    opak.raycastTarget = false;
+    opak.gameObject().SetActive(false);
+    screens.OpakBG = Ref<ui::Image>(opak);
+    ui::RectTransform& safe = ui::CreateSafeArea(canvas);
+
+    garage_ui::BuildHeaderAndHome(safe, screens, shop, *out.stats);
+    garage_ui::BuildUpgradeScreen(safe, screens);
+    garage_ui::BuildCustomizeScreen(safe, screens);
+    ui::RectTransform& settingsHost = ui::CreateRect(safe.transform(), "settingsHost");
+    settingsHost.Stretch();
+    out.settingsParent = &settingsHost.transform();
+    garage_ui::BuildBankScreen(safe, screens, shop);
+    garage_ui::BuildModeScreen(safe, screens, driveScene);
+    garage_ui::BuildPopups(safe, screens, shop);
+
+    // The screen settles in from black (ScreenManager's fade-in); it never blocks a touch.
+    ui::Canvas& fadeCanvas = ui::CreateCanvas("FadeCanvas", 50);
+    ui::Image& fade = ui::CreateImage(fadeCanvas.transform(), "FadeImage", {0.0f, 0.0f, 0.0f, 1.0f});
+    ui::RectOf(fade).Stretch();
+    fade.raycastTarget = false;
+    screens.FadeImage = Ref<ui::Image>(fade);
+
+    // The garage's wallet; on a later visit the surviving one takes these counters instead (showroom).
+    GameObject& walletObject = GameObject::Create("PlayerManager");
+    PlayerManager& wallet = walletObject.AddComponent<PlayerManager>();
+    wallet.cashNumCounter = shop.menuCashCounter;
+    wallet.diamondNumCounter = shop.menuDiaCounter;
+    wallet.shopCashCounter = shop.shopCashCounter;
+    wallet.shopDiamondCounter = shop.shopDiaCounter;
+    return out;
+}
+
+}  // namespace tv

@@ -1,0 +1,51 @@
+#pragma once
+// Builds the garage scene's content: the lit studio with its turntable, the garage camera with its orbit,
+// the managers (screens, showroom, stats sliders, wallet, advert service) and the UI of every garage
+// screen, wired as the managers expect. The scene adds what other modules own (the settings screen
+// under settingsParent, the music player). Object names follow the console's naming rule
+// (docs/garage.md lists them).
+#include <string>
+
+#include "platform/engine/Ref.h"
+
+namespace tv {
+
+class CameraRotate;
+class ScreenManager;
+class ShopManager;
+class StatsManagerUI;
+class Transform;
+class VehicleController;
+
+namespace ui {
+class Canvas;
+class RectTransform;
+}  // namespace ui
+
+struct GarageBuild {
+    ScreenManager* screens = nullptr;
+    ShopManager* shop = nullptr;
+    StatsManagerUI* stats = nullptr;
+    CameraRotate* camera = nullptr;
+    Transform* settingsParent = nullptr;  // a stretched rect under the safe area, between home and pop-ups
+};
+
+// driveScene: the scene both mode buttons launch (free drive and drive with traffic).
+GarageBuild BuildGarage(const std::string& driveScene);
+
+// The 3-D studio: floor, turntable, backdrop, lights and the environment. Returns the turntable spot
+// where the display cars stand.
+Transform& BuildShowroomStudio();
+
+namespace garage_ui {
+// Internal pieces of BuildGarage, one per screen group.
+void BuildHeaderAndHome(ui::RectTransform& safe, ScreenManager& screens, ShopManager& shop,
+                        StatsManagerUI& stats);
+void BuildUpgradeScreen(ui::RectTransform& safe, ScreenManager& screens);
+void BuildBankScreen(ui::RectTransform& safe, ScreenManager& screens, ShopManager& shop);
+void BuildCustomizeScreen(ui::RectTransform& safe, ScreenManager& screens);
+void BuildModeScreen(ui::RectTransform& safe, ScreenManager& screens, const std::string& driveScene);
+void BuildPopups(ui::RectTransform& safe, ScreenManager& screens, ShopManager& shop);
+}  // namespace garage_ui
+
+}  // namespace tv

@@ -1,0 +1,126 @@
+#pragma once
+// The garage's screen controller: home screen and header, the shared back button, the mode screen that
+// launches a drive, the upgrade, settings, bank and (empty for now) customize screens, the purchase and
+// test-drive pop-ups, the owned/locked states of the home screen and the advert entry points. One per
+// garage scene, reached as ScreenManager::Instance() by the showroom, the upgrade rows and the adverts.
+// Buttons call its operations; the back button's listeners are replaced by whichever screen shows it.
+#include <string>
+
+#include "core/SceneSingleton.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+
+namespace tv {
+
+class AudioSource;
+class ShopManager;
+
+namespace ui {
+class Button;
+class Image;
+class InputField;
+class Label;
+}  // namespace ui
+
+class ScreenManager : public SceneSingleton<ScreenManager> {
+  public:
+    static constexpr int kGarageBuildIndex = 1;
+    static constexpr const char* kTestDriveScene = "2NormalFreeSorunsuzFinish";
+    static constexpr int kCashAdsAmount = 2500;
+    static constexpr int kDiamondAdsAmount = 3;
+
+    Ref<GameObject> carStats;
+    Ref<GameObject> homeScreen;
+    Ref<GameObject> settingsScreen;
+    Ref<GameObject> bankScreen;
+    Ref<ui::Button> backButton;
+    Ref<GameObject> settingsButton;
+    Ref<ui::Label> headerText;
+    bool isOpenScreen = false;
+    bool isCamSetPosition = false;
+    Ref<GameObject> upGradeMenu;  // child 0: the animated panel
+    Ref<ui::Image> OpakBG;
+    Ref<GameObject> customizeMenu;     // child 0: the main panel
+    Ref<GameObject> confirmationMenu;  // child 1: the animated panel
+    Ref<GameObject> testConfirmation;  // child 1: the animated panel
+    Ref<GameObject> customizeUpgradeButtons;
+    Ref<GameObject> headerBar;
+    Ref<ui::Button> YesConfirmButton;
+    Ref<ui::Label> confirmPriceTxt;
+    bool isBankClosedOnMainMenuActive = true;
+    Ref<GameObject> upGradeCustomizeButton;
+    Ref<GameObject> carLockBuyButon;
+    Ref<GameObject> costBar;
+    Ref<GameObject> driftJumpStatsBar;
+    Ref<ui::Button> playButton;
+    Ref<GameObject> testDriveButton;
+    Ref<ShopManager> shopManager;
+    Ref<ui::Image> FadeImage;
+    Ref<GameObject> numberField;
+    Ref<GameObject> ModeScreen;
+    Ref<GameObject> ModeScreenContent;  // its vertical scale starts at 0
+    AudioClipPtr menuMove;
+    AudioClipPtr menuBack;
+    Ref<AudioSource> audioSource;
+    Ref<ui::InputField> numberPlateTextInput;
+    bool isCompleteProcess = false;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // ---- mode screen and launch
+    void OpenModeScreen();
+    void CloseModeScreen();
+    void OpenFreeDriveModeLevel(const std::string& scene);
+    void OpenTrafficDriveModeLevel(const std::string& scene);
+    void LoadLevelProcess(int mode, const std::string& scene);
+    void RateUs();
+
+    // ---- pop-ups
+    void OpenConfirmation();
+    void CloseConfirmation();
+    void OpenTestConfirmation();
+    void CloseTestConfirmation();
+
+    // ---- home screen state
+    void isCarLockedScreen();
+    void isCarOpenScreen();
+
+    // ---- screens
+    void OpenUpGrade();
+    void CloseUpGrade();
+    void OpenScreen(GameObject& screen);
+    void CloseScreen();
+    void BankOpenScreen();
+    void BankScreenClose();
+    void OpenCustomizeMenu();
+    void CloseCustomize();
+
+    // ---- adverts
+    void ShowAdsGecis();
+    void ShopCashVideoAdsShow();
+    void MainMenuDiamondAdsShow();
+    void ShowTestDriveAds();
+    // The test-drive launch, run by the advert service when the test-drive advert was watched. Holds no
+    // pointer to this object: it may outlive the garage by a frame.
+    static Sequence TestDriveReward();
+
+    // The header's localized title and the flash that marks a screen change.
+    void SetHeader(const std::string& tableKey);
+    void HeaderFlash(float toCyanSeconds = 0.1f, float toWhiteSeconds = 0.37f);
+    const std::string& headerKey() const { return headerKey_; }
+
+  private:
+    Sequence FadeIn();
+    void PlayOnce(const AudioClipPtr& clip);
+    // Sets the garage camera's preset view: the first yaw when the camera looks from above 180 degrees.
+    void CameraPreset(int pitch, int yawAbove180, int yawOtherwise, float distance);
+
+    std::string headerKey_ = "HeaderGaraj";
+    std::uint64_t languageListener_ = 0;
+    bool launching_ = false;
+};
+
+}  // namespace tv
