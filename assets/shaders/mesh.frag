@@ -137,8 +137,8 @@ void main() {
     vec3 body = base.rgb * (sun * 0.4 + ambient) * (1.0 - tint * 0.7);
     float f = 0.06 + 0.94 * fresnel;
     vec3 refl = env * f * (0.45 + 0.55 * clamp(uSpecular, 0.0, 1.0));
-    float spec = pow(ndh, 600.0) * 30.0 * (0.3 + uSpecular) * shadow;
-    vec3 top = refl + uSunColor * spec;
+    float glint = pow(ndh, 600.0) * 30.0 * (0.3 + uSpecular) * shadow;
+    vec3 top = refl + uSunColor * glint;
     if (uMaterialFog > 0.5) {
         body = applyFog(body, vWorldPos, uCameraPos);
         top = applyFog(top, vWorldPos, uCameraPos) - applyFog(vec3(0.0), vWorldPos, uCameraPos);
@@ -154,10 +154,10 @@ void main() {
     vec3 diffuse = base.rgb * (1.0 - metal) * (sun + ambient);
     float power = exp2(gloss * 10.0 + 1.0);
     float specTerm = pow(ndh, power) * (power + 8.0) / 25.0;
-    vec3 spec = (f0 + (1.0 - f0) * fresnel) * specTerm * (1.0 + uHighlight * 2.0) * 0.5;
+    vec3 specLight = (f0 + (1.0 - f0) * fresnel) * specTerm * (1.0 + uHighlight * 2.0) * 0.5;
     vec3 rough = mix(ambient * 1.2, env, gloss * gloss);
     vec3 refl = rough * (f0 + (1.0 - f0) * fresnel * gloss) * (0.5 + 0.5 * gloss + uHighlight * 0.5);
-    vec3 c = diffuse + refl + uSunColor * shadow * ndl * spec;
+    vec3 c = diffuse + refl + uSunColor * shadow * ndl * specLight;
     c += pointLights(n, base.rgb);
     c += uEmission;
     if (uMaterialFog > 0.5) c = applyFog(c, vWorldPos, uCameraPos);
