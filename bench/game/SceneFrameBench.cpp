@@ -1,0 +1,88 @@
+// Whole headless frames of the real scenes, as the game runs them (every service, the full map).
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+#include "GameSession.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/localization/Localization.h"
+#include "platform/vehicle/PlayerVehicleInput.h"
+#include "platform/vehicle/VehicleBot.h"
+#include "platform/vehicle/VehicleRegistry.h"
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct TempFolder {
+    std::filesystem::path path;
+    TempFolder() {
+        char name[] = "/tmp/tarvano-bench-XXXXXX";
+        path = mkdtemp(name) ? name : "/tmp";
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+struct Game {
+    TempFolder dir;
+    std::istringstream in;
+    std::ostringstream out;
+    std::unique_ptr<tv::GameSession> session;
+
+    Game() {
+        tv::Options o;
+        o.headless = true;
+        o.dataDir = dir.path.string();
+        o.seed = 1;
+        session = std::make_unique<tv::GameSession>(o, &in, out);
+        tv::Loc().SetDeviceLocaleOverride("en_US");
+        session->Start();
+    }
+    tv::Engine& engine() { return session->engine(); }
+    void Load(const char* scene) {
+        for (int i = 0; i < 30; ++i) engine().RunFrame(kFrame);  // boot reaches the garage
+        tv::SceneLoader::Load(scene);
+        while (engine().GetService<tv::SceneLoader>().isLoading()) engine().RunFrame(kFrame);
+        engine().RunFrame(kFrame);
+    }
+};
+
+void BM_GarageFrame(benchmark::State& state) {
+    Game game;
+    game.Load("1_garage");
+    for (int i = 0; i < 60; ++i) game.engine().RunFrame(kFrame);
+    for (auto _ : state) game.engine().RunFrame(kFrame);
+}
+BENCHMARK(BM_GarageFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_DriveSceneFrameDrifting(benchmark::State& state) {
+    Game game;
+    tv::Prefs().SetInt("drivemode", 2);
+    tv::Prefs().SetInt("selectedCar", 1);
+    game.Load("2NormalFreeSorunsuzFinish");
+    tv::VehicleController* car = tv::VehicleRegistry::Get().playerVehicle().get();
+    if (!car) {
+        state.SkipWithError("no player car");
+        return;
+    }
+    tv::VehicleRegistry::Get().TransportPlayer({260, 0.5f, 220}, glm::quat(1, 0, 0, 0));
+    car->gameObject().GetComponent<tv::PlayerVehicleInput>()->SetEnabled(false);
+    car->gameObject().AddComponent<tv::VehicleBot>().mode = tv::VehicleBot::Mode::DriftCircle;
+    for (int i = 0; i < 600; ++i) game.engine().RunFrame(kFrame);  // into a held drift
+    int drifting = 0, frames = 0;
+    for (auto _ : state) {
+        game.engine().RunFrame(kFrame);
+        drifting += car->driftingNow;
+        ++frames;
+    }
+    state.counters["drifting_share"] = frames ? static_cast<double>(drifting) / frames : 0.0;
+}
+BENCHMARK(BM_DriveSceneFrameDrifting)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
