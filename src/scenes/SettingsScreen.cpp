@@ -124,7 +124,13 @@ ui::Button& GroupButton(Transform& panel, const std::string& name, int index, fl
                         SettingsScreenView& view, TextRef text) {
     ui::Button& b = ui::CreateButton(panel, name, TableText(text.key, text.fallback), kGroupButtonSize);
     ui::RectOf(b).SetPosition({-kColumnX + (static_cast<float>(index) - 1.0f) * kGroupButtonStep, y});
-    if (ui::Label* l = ButtonLabel(b)) view.labels.push_back({*l, std::move(text)});
+    if (ui::Label* l = ButtonLabel(b)) {
+        // Long words (Turkish "Direksiyon") shrink to one line instead of wrapping.
+        l->wrap = false;
+        l->bestFit = true;
+        l->bestFitMinSize = 20.0f;
+        view.labels.push_back({*l, std::move(text)});
+    }
     return b;
 }
 
