@@ -7,6 +7,7 @@
 #include "GameSession.h"
 #include "driving/PauseMenu.h"
 #include "platform/engine/Engine.h"
+#include "platform/localization/Localization.h"
 #include "platform/vehicle/PlayerVehicleInput.h"
 #include "platform/vehicle/Vehicle.h"
 #include "scenes/DriveLoopSetup.h"
@@ -145,6 +146,9 @@ TEST_F(DriveLoopScenario, DriftPauseGarageShowsTheNewBalance) {
     ASSERT_EQ(game.Run("waitscene 1_garage"), "ok");
     EXPECT_EQ(game.session().engine().time().timeScale, 1.0);
     EXPECT_EQ(game.Run("pref get cashAmount"), cash);
+    // The garage's own counters, re-bound to the surviving wallet, show the new balance.
+    ASSERT_EQ(game.Run("seconds 1.5"), "ok");
+    EXPECT_EQ(game.Run("text **/cashNumCounter"), Loc().FormatN0(std::stoll(cash.substr(4))));
 }
 
 }  // namespace
