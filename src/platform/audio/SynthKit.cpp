@@ -150,6 +150,31 @@ std::pair<std::size_t, std::size_t> SpanOf(const std::vector<float>& buf, double
 
 }  // namespace
 
+
+namespace {
+// Attack ramp, exponential decay and a short raised-cosine tail so that no sound clicks at its end;
+// advanced one sample at a time.
+struct Envelope {
+    Envelope(double attack, double decaySeconds, double length)
+        : attackS(attack), lengthS(length), decayStep(std::exp(-1.0 / (decaySeconds * kSampleRate))),
+          tailS(std::min(0.01, length * 0.25)) {}
+    double Next(double t) {
+        double env;
+        if (t < attackS) {
+            env = t / attackS;
+        } else {
+            env = decay;
+            decay *= decayStep;
+        }
+        double toEnd = lengthS - t;
+        if (toEnd < tailS) env *= 0.5 * (1.0 - std::cos(kPi * std::max(0.0, toEnd) / tailS));
+        return env;
+    }
+    double attackS, lengthS, decayStep, tailS;
+    double decay = 1.0;
+};
+}  // namespace
+
 void AddTone(std::vector<float>& buf, const ToneSpec& s) {
     auto [first, last] = SpanOf(buf, s.startS, s.lengthS);
     if (first >= last) return;
@@ -164,20 +189,10 @@ void AddTone(std::vector<float>& buf, const ToneSpec& s) {
     const double vibCos = std::cos(vibStep), vibSin = std::sin(vibStep);
     const double vibDepth = std::exp2(s.vibratoCents / 1200.0) - 1.0;
     double vx = 1.0, vy = 0.0;
-    const double decayStep = std::exp(-1.0 / (s.decayS * kSampleRate));
-    const double tailS = std::min(0.01, s.lengthS * 0.25);
-    double decay = 1.0;
+    Envelope envelope(s.attackS, s.decayS, s.lengthS);
     for (std::size_t i = first; i < last; ++i) {
         double t = static_cast<double>(i - first) / kSampleRate;
-        double env;
-        if (t < s.attackS) {
-            env = t / s.attackS;
-        } else {
-            env = decay;
-            decay *= decayStep;
-        }
-        double toEnd = s.lengthS - t;
-        if (toEnd < tailS) env *= 0.5 * (1.0 - std::cos(kPi * std::max(0.0, toEnd) / tailS));
+        double env = envelope.Next(t);
         buf[i] += s.amp * static_cast<float>(env) * Lookup(table, phase);
         double step = hz / kSampleRate;
         if (s.vibratoHz > 0.0) {
@@ -197,20 +212,10 @@ void AddNoise(std::vector<float>& buf, const NoiseSpec& s) {
     Biquad lp = Biquad::LowPass(s.lowPassHz > 0 ? s.lowPassHz : 1000.0);
     Biquad hp = Biquad::HighPass(s.highPassHz > 0 ? s.highPassHz : 1000.0);
     Biquad bp = Biquad::BandPass(s.bandPassHz > 0 ? s.bandPassHz : 1000.0, s.bandQ);
-    const double decayStep = std::exp(-1.0 / (s.decayS * kSampleRate));
-    const double tailS = std::min(0.01, s.lengthS * 0.25);
-    double decay = 1.0;
+    Envelope envelope(s.attackS, s.decayS, s.lengthS);
     for (std::size_t i = first; i < last; ++i) {
         double t = static_cast<double>(i - first) / kSampleRate;
-        double env;
-        if (t < s.attackS) {
-            env = t / s.attackS;
-        } else {
-            env = decay;
-            decay *= decayStep;
-        }
-        double toEnd = s.lengthS - t;
-        if (toEnd < tailS) env *= 0.5 * (1.0 - std::cos(kPi * std::max(0.0, toEnd) / tailS));
+        double env = envelope.Next(t);
         float x = Noise(static_cast<std::uint32_t>(i) * 2654435761u + s.seed * 97u);
         if (s.lowPassHz > 0) x = lp.Process(x);
         if (s.highPassHz > 0) x = hp.Process(x);
