@@ -2,19 +2,19 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "platform/automation/Console.h"
 #include "platform/automation/ObjectPath.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/input/InputService.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Label.h"
-#include "platform/vehicle/VehicleRegistry.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/vehicle/VehicleRegistry.h"
 
 namespace tv {
 namespace {
@@ -37,7 +37,9 @@ std::optional<std::string> FirstFrameRan(std::uint64_t& loadedAt) {
     return std::string("ok");
 }
 
-CommandResult Missing(const std::string& path) { return CommandResult::Error("no object at '" + path + "'"); }
+CommandResult Missing(const std::string& path) {
+    return CommandResult::Error("no object at '" + path + "'");
+}
 
 void RegisterSceneCommands(Console& c) {
     c.Register("scene", "scene", 0, 0, [](const CommandArgs&) {
@@ -46,30 +48,36 @@ void RegisterSceneCommands(Console& c) {
     });
     c.Register("load", "load NAME", 1, 1, [](const CommandArgs& a) {
         const std::string name = a[0];
-        if (Engine::Current().BuildIndexOf(name) < 0) return CommandResult::Error("no scene named '" + name + "'");
+        if (Engine::Current().BuildIndexOf(name) < 0)
+            return CommandResult::Error("no scene named '" + name + "'");
         if (!SceneLoader::Load(name)) return CommandResult::Error("a scene is already loading");
-        return CommandResult::Wait([name, loadedAt = std::uint64_t{0}]() mutable -> std::optional<std::string> {
-            Engine& e = Engine::Current();
-            if (e.GetService<SceneLoader>().isLoading()) return std::nullopt;
-            if (e.activeScene().name != name) return "error: '" + name + "' did not load";
-            return FirstFrameRan(loadedAt);
-        });
+        return CommandResult::Wait(
+            [name, loadedAt = std::uint64_t{0}]() mutable -> std::optional<std::string> {
+                Engine& e = Engine::Current();
+                if (e.GetService<SceneLoader>().isLoading()) return std::nullopt;
+                if (e.activeScene().name != name) return "error: '" + name + "' did not load";
+                return FirstFrameRan(loadedAt);
+            });
     });
     c.Register("waitscene", "waitscene NAME [SECONDS]", 1, 2, [](const CommandArgs& a) {
         const std::string name = a[0];
         double limit = 10;
-        if (a.size() > 1 && (!ParseDouble(a[1], limit) || limit < 0)) return CommandResult::Error("bad SECONDS");
+        if (a.size() > 1 && (!ParseDouble(a[1], limit) || limit < 0))
+            return CommandResult::Error("bad SECONDS");
         double until = Engine::Current().time().unscaledTime + limit;
-        return CommandResult::Wait([name, until, loadedAt = std::uint64_t{0}]() mutable -> std::optional<std::string> {
-            Engine& e = Engine::Current();
-            if (!e.GetService<SceneLoader>().isLoading() && e.activeScene().name == name) return FirstFrameRan(loadedAt);
-            if (e.time().unscaledTime > until) return "error: '" + name + "' was not reached in time";
-            return std::nullopt;
-        });
+        return CommandResult::Wait(
+            [name, until, loadedAt = std::uint64_t{0}]() mutable -> std::optional<std::string> {
+                Engine& e = Engine::Current();
+                if (!e.GetService<SceneLoader>().isLoading() && e.activeScene().name == name)
+                    return FirstFrameRan(loadedAt);
+                if (e.time().unscaledTime > until) return "error: '" + name + "' was not reached in time";
+                return std::nullopt;
+            });
     });
     c.Register("frames", "frames N", 1, 1, [](const CommandArgs& a) {
         long long n = 0;
-        if (!ParseInt(a[0], n) || n < 0) return CommandResult::Error("frames takes a whole number of 0 or more");
+        if (!ParseInt(a[0], n) || n < 0)
+            return CommandResult::Error("frames takes a whole number of 0 or more");
         auto target = Engine::Current().time().frameCount + static_cast<std::uint64_t>(n);
         return CommandResult::Wait([target]() -> std::optional<std::string> {
             if (Engine::Current().time().frameCount < target) return std::nullopt;
@@ -78,7 +86,8 @@ void RegisterSceneCommands(Console& c) {
     });
     c.Register("seconds", "seconds S", 1, 1, [](const CommandArgs& a) {
         double s = 0;
-        if (!ParseDouble(a[0], s) || s < 0) return CommandResult::Error("seconds takes a number of 0 or more");
+        if (!ParseDouble(a[0], s) || s < 0)
+            return CommandResult::Error("seconds takes a number of 0 or more");
         double target = Engine::Current().time().unscaledTime + s;
         return CommandResult::Wait([target]() -> std::optional<std::string> {
             if (Engine::Current().time().unscaledTime + 1e-9 < target) return std::nullopt;
@@ -94,9 +103,8 @@ void RegisterObjectCommands(Console& c) {
         if (!g) return Missing(a[0]);
         return CommandResult::Text(DescribeTree(g));
     });
-    c.Register("exists", "exists PATH", 1, 1, [](const CommandArgs& a) {
-        return CommandResult::Text(FindByPath(a[0]) ? "true" : "false");
-    });
+    c.Register("exists", "exists PATH", 1, 1,
+               [](const CommandArgs& a) { return CommandResult::Text(FindByPath(a[0]) ? "true" : "false"); });
     c.Register("active", "active PATH", 1, 1, [](const CommandArgs& a) {
         GameObject* g = FindByPath(a[0]);
         if (!g) return Missing(a[0]);
@@ -112,52 +120,61 @@ std::string FormatFloat(float v) {
 
 void RegisterPrefCommands(Console& c) {
     // "pref set string KEY VALUE" keeps the spaces of VALUE, so the command takes its line raw.
-    c.Register("pref", "pref get KEY | pref set int|float|string KEY VALUE | pref del KEY", 1, -1, [](const CommandArgs& raw) {
-        const std::string& line = raw[0];
-        auto words = Console::Split(line);
-        PreferenceStore& prefs = Prefs();
-        const std::string& verb = words[0];
-        if (verb == "get" && words.size() == 2) {
-            const std::string& key = words[1];
-            switch (prefs.TypeOf(key)) {
-                case PreferenceStore::Type::Int: return CommandResult::Text("int " + std::to_string(prefs.GetInt(key)));
-                case PreferenceStore::Type::Float: return CommandResult::Text("float " + FormatFloat(prefs.GetFloat(key)));
-                case PreferenceStore::Type::String: return CommandResult::Text("string " + prefs.GetString(key));
-                case PreferenceStore::Type::None: return CommandResult::Text("none");
-            }
-        }
-        if (verb == "del" && words.size() == 2) {
-            prefs.DeleteKey(words[1]);
-            return CommandResult::Ok();
-        }
-        if (verb == "set" && words.size() >= 4) {
-            const std::string& type = words[1];
-            const std::string& key = words[2];
-            if (type == "int") {
-                long long v = 0;
-                if (words.size() != 4 || !ParseInt(words[3], v) || v < INT32_MIN || v > INT32_MAX) {
-                    return CommandResult::Error("'" + words[3] + "' is not a 32-bit whole number");
+    c.Register(
+        "pref", "pref get KEY | pref set int|float|string KEY VALUE | pref del KEY", 1, -1,
+        [](const CommandArgs& raw) {
+            const std::string& line = raw[0];
+            auto words = Console::Split(line);
+            PreferenceStore& prefs = Prefs();
+            const std::string& verb = words[0];
+            if (verb == "get" && words.size() == 2) {
+                const std::string& key = words[1];
+                switch (prefs.TypeOf(key)) {
+                    case PreferenceStore::Type::Int:
+                        return CommandResult::Text("int " + std::to_string(prefs.GetInt(key)));
+                    case PreferenceStore::Type::Float:
+                        return CommandResult::Text("float " + FormatFloat(prefs.GetFloat(key)));
+                    case PreferenceStore::Type::String:
+                        return CommandResult::Text("string " + prefs.GetString(key));
+                    case PreferenceStore::Type::None:
+                        return CommandResult::Text("none");
                 }
-                prefs.SetInt(key, static_cast<std::int32_t>(v));
+            }
+            if (verb == "del" && words.size() == 2) {
+                prefs.DeleteKey(words[1]);
                 return CommandResult::Ok();
             }
-            if (type == "float") {
-                double v = 0;
-                if (words.size() != 4 || !ParseDouble(words[3], v)) return CommandResult::Error("'" + words[3] + "' is not a number");
-                prefs.SetFloat(key, static_cast<float>(v));
-                return CommandResult::Ok();
+            if (verb == "set" && words.size() >= 4) {
+                const std::string& type = words[1];
+                const std::string& key = words[2];
+                if (type == "int") {
+                    long long v = 0;
+                    if (words.size() != 4 || !ParseInt(words[3], v) || v < INT32_MIN || v > INT32_MAX) {
+                        return CommandResult::Error("'" + words[3] + "' is not a 32-bit whole number");
+                    }
+                    prefs.SetInt(key, static_cast<std::int32_t>(v));
+                    return CommandResult::Ok();
+                }
+                if (type == "float") {
+                    double v = 0;
+                    if (words.size() != 4 || !ParseDouble(words[3], v))
+                        return CommandResult::Error("'" + words[3] + "' is not a number");
+                    prefs.SetFloat(key, static_cast<float>(v));
+                    return CommandResult::Ok();
+                }
+                if (type == "string") {
+                    // The value is everything after the key, spaces included.
+                    std::size_t at = line.find(key, line.find(type) + type.size()) + key.size();
+                    std::size_t start = line.find_first_not_of(" \t", at);
+                    prefs.SetString(key, start == std::string::npos ? std::string() : line.substr(start));
+                    return CommandResult::Ok();
+                }
+                return CommandResult::Error("the type is int, float or string, not '" + type + "'");
             }
-            if (type == "string") {
-                // The value is everything after the key, spaces included.
-                std::size_t at = line.find(key, line.find(type) + type.size()) + key.size();
-                std::size_t start = line.find_first_not_of(" \t", at);
-                prefs.SetString(key, start == std::string::npos ? std::string() : line.substr(start));
-                return CommandResult::Ok();
-            }
-            return CommandResult::Error("the type is int, float or string, not '" + type + "'");
-        }
-        return CommandResult::Error("usage: pref get KEY | pref set int|float|string KEY VALUE | pref del KEY");
-    }, true);
+            return CommandResult::Error(
+                "usage: pref get KEY | pref set int|float|string KEY VALUE | pref del KEY");
+        },
+        true);
 }
 
 void RegisterUiCommands(Console& c) {
@@ -226,15 +243,20 @@ void RegisterDrivingCommands(Console& c) {
         if (!car) return CommandResult::Error("no player vehicle");
         glm::vec3 p = car->transform().position();
         char buf[256];
-        std::snprintf(buf, sizeof buf, "pos %.1f %.1f %.1f speed %.1f km/h gear %d rpm %.0f drifting %s grounded %s", p.x, p.y,
-                      p.z, car->speed, car->NGear ? 0 : car->direction < 0 ? -1 : car->currentGear + 1, car->engineRPM,
-                      car->driftingNow ? "true" : "false", car->isGrounded ? "true" : "false");
+        std::snprintf(
+            buf, sizeof buf, "pos %.1f %.1f %.1f speed %.1f km/h gear %d rpm %.0f drifting %s grounded %s",
+            p.x, p.y, p.z, car->speed,
+            car->NGear           ? 0
+            : car->direction < 0 ? -1
+                                 : car->currentGear + 1,
+            car->engineRPM, car->driftingNow ? "true" : "false", car->isGrounded ? "true" : "false");
         return CommandResult::Text(buf);
     });
     c.Register("teleport", "teleport X Y Z YAW", 4, 4, [](const CommandArgs& a) {
         double v[4];
         for (int i = 0; i < 4; ++i) {
-            if (!ParseDouble(a[static_cast<std::size_t>(i)], v[i])) return CommandResult::Error("'" + a[static_cast<std::size_t>(i)] + "' is not a number");
+            if (!ParseDouble(a[static_cast<std::size_t>(i)], v[i]))
+                return CommandResult::Error("'" + a[static_cast<std::size_t>(i)] + "' is not a number");
         }
         glm::quat rot = glm::angleAxis(glm::radians(static_cast<float>(v[3])), glm::vec3(0, 1, 0));
         if (!VehicleRegistry::Get().TransportPlayer(glm::vec3(v[0], v[1], v[2]), rot)) {
@@ -245,14 +267,16 @@ void RegisterDrivingCommands(Console& c) {
 }
 
 void RegisterMiscCommands(Console& c, ConsoleContext& ctx) {
-    c.Register("echo", "echo TEXT", 0, -1, [](const CommandArgs& a) { return CommandResult::Text(a.empty() ? "" : a[0]); },
-               true);
+    c.Register(
+        "echo", "echo TEXT", 0, -1,
+        [](const CommandArgs& a) { return CommandResult::Text(a.empty() ? "" : a[0]); }, true);
     c.Register("quit", "quit", 0, 0, [](const CommandArgs&) {
         Engine::Current().RequestQuit();
         return CommandResult::Ok();
     });
     c.Register("screenshot", "screenshot FILE.png", 1, 1, [&ctx](const CommandArgs& a) {
-        if (!ctx.windowed) return CommandResult::Error("screenshot needs the window (run without --headless)");
+        if (!ctx.windowed)
+            return CommandResult::Error("screenshot needs the window (run without --headless)");
         ctx.pendingScreenshot = a[0];
         ctx.screenshotResult.reset();
         return CommandResult::Wait([&ctx]() -> std::optional<std::string> {

@@ -12,7 +12,8 @@ namespace tv {
 int RunGame(const Options& options) {
     Paths paths = Paths::FromEnvironment(options.dataDir);
     Log::Init(paths.dataDir / "tarvano.log");
-    Log::Info("Tarvano starting ({}), data in {}", options.headless ? "headless" : "window", paths.dataDir.string());
+    Log::Info("Tarvano starting ({}), data in {}", options.headless ? "headless" : "window",
+              paths.dataDir.string());
 
     std::ifstream file;
     std::istream* script = nullptr;

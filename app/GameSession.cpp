@@ -3,6 +3,8 @@
 #include "core/GameConfig.h"
 #include "platform/app/Window.h"
 #include "platform/audio/AudioService.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundLibrary.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/input/InputService.h"
@@ -12,8 +14,6 @@
 #include "platform/ui/LoadingScreen.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widgets.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundLibrary.h"
 #include "scenes/GameScenes.h"
 
 namespace tv {

@@ -14,12 +14,12 @@
 namespace tv {
 class Window;
 class FrameLimiter;
-}
+}  // namespace tv
 
 namespace tv {
 
 class GameSession {
-public:
+  public:
     // script may be null (no console); console output goes to out.
     GameSession(const Options& options, std::istream* script, std::ostream& out);
     ~GameSession();
@@ -40,7 +40,7 @@ public:
     bool ok() const { return ok_; }
     Window* window() { return window_.get(); }
 
-private:
+  private:
     void OpenWindow();
     void InstallPlatformServices();
     bool PollWindow();

@@ -53,7 +53,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             long long n = 0;
             if (!value(v)) return r;
-            if (!ParseNumber(v, n) || n < 0) return {o, "--frames takes a whole number of 0 or more, not '" + v + "'"};
+            if (!ParseNumber(v, n) || n < 0)
+                return {o, "--frames takes a whole number of 0 or more, not '" + v + "'"};
             o.frames = n;
         } else if (a == "--gles") {
             o.gles = true;
@@ -63,8 +64,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!value(v)) return r;
             std::size_t x = v.find('x');
             int w = 0, h = 0;
-            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w < 64 ||
-                h < 64) {
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+                !ParseNumber(v.substr(x + 1), h) || w < 64 || h < 64) {
                 return {o, "--size takes WIDTHxHEIGHT, such as 1280x720, not '" + v + "'"};
             }
             o.width = w;

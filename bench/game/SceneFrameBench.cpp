@@ -3,15 +3,15 @@
 
 #include <sstream>
 
+#include <cstdlib>
+#include <filesystem>
 #include "GameSession.h"
 #include "platform/engine/SceneLoader.h"
-#include "platform/store/PreferenceStore.h"
 #include "platform/localization/Localization.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/vehicle/PlayerVehicleInput.h"
 #include "platform/vehicle/VehicleBot.h"
 #include "platform/vehicle/VehicleRegistry.h"
-#include <cstdlib>
-#include <filesystem>
 
 namespace {
 

@@ -11,12 +11,15 @@
 
 namespace tv {
 
-GameConfig& Config() { return Engine::Current().GetService<GameConfig>(); }
+GameConfig& Config() {
+    return Engine::Current().GetService<GameConfig>();
+}
 
 bool GameConfig::Load(const std::filesystem::path& shipped, const std::filesystem::path& userOverride) {
     bool ok = LoadInto(shipped, true);
     std::error_code ec;
-    if (!userOverride.empty() && std::filesystem::exists(userOverride, ec)) ok = LoadInto(userOverride, false) && ok;
+    if (!userOverride.empty() && std::filesystem::exists(userOverride, ec))
+        ok = LoadInto(userOverride, false) && ok;
     return ok;
 }
 
@@ -31,7 +34,8 @@ bool GameConfig::LoadInto(const std::filesystem::path& file, bool mustExist) {
     const nlohmann::json& j = *loaded.json;
     JsonReader r(file.string(), j);
     if (!j.is_object()) {
-        Log::Error("Settings file not used, defaults kept: {}: the top level should be an object", file.string());
+        Log::Error("Settings file not used, defaults kept: {}: the top level should be an object",
+                   file.string());
         return false;
     }
     // Read into a copy so that a bad file changes nothing.
@@ -49,7 +53,8 @@ bool GameConfig::LoadInto(const std::filesystem::path& file, bool mustExist) {
             v.bannerUnitId = r.String(ads, "bannerUnitId", v.bannerUnitId, "ads");
             if (ads.contains("testDeviceIds")) {
                 const auto& ids = ads["testDeviceIds"];
-                if (!ids.is_array() || !std::all_of(ids.begin(), ids.end(), [](const auto& x) { return x.is_string(); })) {
+                if (!ids.is_array() ||
+                    !std::all_of(ids.begin(), ids.end(), [](const auto& x) { return x.is_string(); })) {
                     r.Fail("ads", "'testDeviceIds' should be a list of texts");
                 } else {
                     v.testDeviceIds = ids.get<std::vector<std::string>>();
@@ -67,7 +72,8 @@ bool GameConfig::LoadInto(const std::filesystem::path& file, bool mustExist) {
 
 bool UrlOpener::IsSafeWebAddress(const std::string& url) {
     std::string lower = url;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     bool scheme = lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0;
     bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x21 || c == 0x7f; });
     return scheme && clean && url.size() > 8;

@@ -21,13 +21,13 @@ struct GameConfigValues {
 };
 
 class GameConfig final : public EngineService {
-public:
+  public:
     // Loads the shipped file, then the user's override; returns false when either was malformed.
     bool Load(const std::filesystem::path& shipped, const std::filesystem::path& userOverride);
     const GameConfigValues& values() const { return values_; }
     GameConfigValues& mutableValues() { return values_; }
 
-private:
+  private:
     bool LoadInto(const std::filesystem::path& file, bool mustExist);
     GameConfigValues values_;
 };
@@ -37,13 +37,13 @@ GameConfig& Config();
 // Opens an address in the system browser, only for http and https; anything else is refused and logged.
 // Headless runs record the address instead (tests read it back).
 class UrlOpener final : public EngineService {
-public:
+  public:
     bool Open(const std::string& url);
     void SetRecordOnly(bool recordOnly) { recordOnly_ = recordOnly; }
     const std::vector<std::string>& opened() const { return opened_; }
     static bool IsSafeWebAddress(const std::string& url);
 
-private:
+  private:
     bool recordOnly_ = true;
     std::vector<std::string> opened_;
 };

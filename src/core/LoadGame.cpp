@@ -8,6 +8,8 @@ void LoadGame::Start() {
     Invoke([this] { StartGame(); }, kStartDelaySeconds);
 }
 
-void LoadGame::StartGame() { SceneLoader::Load(kGarageScene); }
+void LoadGame::StartGame() {
+    SceneLoader::Load(kGarageScene);
+}
 
 }  // namespace tv

@@ -5,7 +5,7 @@
 namespace tv {
 
 class LoadGame : public Component {
-public:
+  public:
     static constexpr double kStartDelaySeconds = 0.05;
     static constexpr const char* kGarageScene = "1_garage";
 

@@ -7,7 +7,9 @@
 
 namespace tv {
 
-void PlayerManager::Awake() { discarded_ = !ApplyKeepAlive(*this); }
+void PlayerManager::Awake() {
+    discarded_ = !ApplyKeepAlive(*this);
+}
 
 void PlayerManager::Start() {
     if (!discarded_) GameStartSet();
@@ -60,8 +62,12 @@ void PlayerManager::UpdateShopCounter() {
     if (auto* c = shopDiamondCounter.get()) c->SetLabelText(Loc().FormatN0(diamondAmount));
 }
 
-void PlayerManager::SaveCash() { Prefs().SetInt(keys::kCashAmount, cashAmount); }
-void PlayerManager::SaveDiamonds() { Prefs().SetInt(keys::kDiamondAmount, diamondAmount); }
+void PlayerManager::SaveCash() {
+    Prefs().SetInt(keys::kCashAmount, cashAmount);
+}
+void PlayerManager::SaveDiamonds() {
+    Prefs().SetInt(keys::kDiamondAmount, diamondAmount);
+}
 
 void PlayerManager::ShowCash() {
     if (auto* c = cashNumCounter.get()) c->SetValue(cashAmount);

@@ -12,7 +12,7 @@ class NumberCounter;
 }
 
 class PlayerManager : public SceneSingleton<PlayerManager> {
-public:
+  public:
     static constexpr int kStartCash = 2500;
     static constexpr int kStartDiamonds = 20;
 
@@ -39,7 +39,7 @@ public:
     bool isCashEnough(int value) const { return cashAmount >= value; }
     bool isDiamondEnough(int value) const { return diamondAmount >= value; }
 
-private:
+  private:
     void SaveCash();
     void SaveDiamonds();
     void ShowCash();

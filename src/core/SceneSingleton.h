@@ -11,7 +11,7 @@ namespace tv {
 
 template <class T>
 class SceneSingleton : public Component {
-public:
+  public:
     static T& Instance() {
         Engine& engine = Engine::Current();
         Engine::ClassSlot& slot = engine.classSlot(typeid(T));
@@ -42,7 +42,7 @@ public:
         return found;
     }
 
-private:
+  private:
     static std::string ClassName();
 };
 

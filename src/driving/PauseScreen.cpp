@@ -8,8 +8,9 @@ namespace tv {
 namespace {
 
 // Captions come from the string table and are shown upper case in the player's language.
-std::string Caption(const char* key) { return Loc().ToUpper(Loc().Get(key)); }
-
+std::string Caption(const char* key) {
+    return Loc().ToUpper(Loc().Get(key));
+}
 
 namespace st = ui::style;
 
@@ -69,8 +70,8 @@ void BuildPauseScreen(ui::RectTransform& safe, PauseMenu& menu) {
     ui::Image& panel = ui::CreatePanel(screen.transform(), "pausePanel", {1280.0f, 860.0f});
     Transform& p = panel.transform();
 
-    ui::Label& title =
-        Text(p, "title", Caption("pausePaused"), st::kFontLarge, true, {600.0f, 90.0f}, st::kText, ui::TextAlign::Left);
+    ui::Label& title = Text(p, "title", Caption("pausePaused"), st::kFontLarge, true, {600.0f, 90.0f},
+                            st::kText, ui::TextAlign::Left);
     ui::RectOf(title).SetPosition({-290.0f, 360.0f});
 
     // Balances, top right: cash with "$ ", diamonds with a gem, each sign just before its number.
@@ -93,18 +94,21 @@ void BuildPauseScreen(ui::RectTransform& safe, PauseMenu& menu) {
     // The car's distances, left column.
     ui::RectTransform& stats = ui::CreateRect(p, "distances", {420.0f, 460.0f});
     stats.SetPosition({-360.0f, 40.0f});
-    menu.driveDistanceTxt = Ref<ui::Label>(Stat(stats.transform(), "driveDistanceTxt", Caption("pauseDriven"), 150.0f));
-    menu.driftDistanceTxt = Ref<ui::Label>(Stat(stats.transform(), "driftDistanceTxt", Caption("pauseDrifted"), 0.0f));
-    menu.jumpDistanceTxt = Ref<ui::Label>(Stat(stats.transform(), "jumpDistanceTxt", Caption("pauseAirborne"), -150.0f));
+    menu.driveDistanceTxt =
+        Ref<ui::Label>(Stat(stats.transform(), "driveDistanceTxt", Caption("pauseDriven"), 150.0f));
+    menu.driftDistanceTxt =
+        Ref<ui::Label>(Stat(stats.transform(), "driftDistanceTxt", Caption("pauseDrifted"), 0.0f));
+    menu.jumpDistanceTxt =
+        Ref<ui::Label>(Stat(stats.transform(), "jumpDistanceTxt", Caption("pauseAirborne"), -150.0f));
 
     // The assist switches, right column.
     ui::RectTransform& switches = ui::CreateRect(p, "assists", {560.0f, 540.0f});
     switches.SetPosition({290.0f, 40.0f});
     Transform& s = switches.transform();
-    menu.driveModeTXT = Ref<ui::Label>(
-        SwitchRow(s, "SetDriveMode", Caption("pauseDriveMode"), "driveModeTXT", 216.0f, menu, &PauseMenu::SetDriveMode));
-    menu.gasTypeTxt = Ref<ui::Label>(
-        SwitchRow(s, "SetGasType", Caption("pausePedals"), "gasTypeTxt", 108.0f, menu, &PauseMenu::SetGasType));
+    menu.driveModeTXT = Ref<ui::Label>(SwitchRow(s, "SetDriveMode", Caption("pauseDriveMode"), "driveModeTXT",
+                                                 216.0f, menu, &PauseMenu::SetDriveMode));
+    menu.gasTypeTxt = Ref<ui::Label>(SwitchRow(s, "SetGasType", Caption("pausePedals"), "gasTypeTxt", 108.0f,
+                                               menu, &PauseMenu::SetGasType));
     menu.absOnOff = Ref<ui::Label>(SwitchRow(s, "setABS", "ABS", "absOnOff", 0.0f, menu, &PauseMenu::setABS));
     menu.tcsOnOff =
         Ref<ui::Label>(SwitchRow(s, "setTCS", "TCS", "tcsOnOff", -108.0f, menu, &PauseMenu::setTCS));
@@ -120,8 +124,8 @@ void BuildPauseScreen(ui::RectTransform& safe, PauseMenu& menu) {
         Action(p, "PauseMenuRewardedReklamGoster", "+ $ " + Loc().FormatN0(PauseMenu::kRewardedCashAmount),
                size, {0.0f, -340.0f}, menu, &PauseMenu::PauseMenuRewardedReklamGoster);
     if (auto* face = advert.GetComponent<ui::Image>()) face->outlineColor = st::kCash;
-    ui::Button& resume =
-        Action(p, "GamePausedClose", Caption("pauseResume"), size, {400.0f, -340.0f}, menu, &PauseMenu::GamePausedClose);
+    ui::Button& resume = Action(p, "GamePausedClose", Caption("pauseResume"), size, {400.0f, -340.0f}, menu,
+                                &PauseMenu::GamePausedClose);
     if (auto* face = resume.GetComponent<ui::Image>()) {
         face->color = {0.0f, 0.45f, 0.5f, 0.95f};
         face->outlineColor = st::kAccent;

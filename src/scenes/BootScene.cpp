@@ -4,6 +4,8 @@
 
 namespace tv::scenes {
 
-void BuildBootScene(SceneBuild&) { GameObject::Create("LoadGame").AddComponent<LoadGame>(); }
+void BuildBootScene(SceneBuild&) {
+    GameObject::Create("LoadGame").AddComponent<LoadGame>();
+}
 
 }  // namespace tv::scenes

@@ -33,9 +33,15 @@ VehicleDef VehicleDefFor(const content::CarDescription& car) {
     def.frontSpring = spring;
     def.rearSpring = spring;
     switch (t.drive) {
-        case content::DriveType::Rear: def.drive = DriveType::RearWheel; break;
-        case content::DriveType::Front: def.drive = DriveType::FrontWheel; break;
-        case content::DriveType::All: def.drive = DriveType::AllWheel; break;
+        case content::DriveType::Rear:
+            def.drive = DriveType::RearWheel;
+            break;
+        case content::DriveType::Front:
+            def.drive = DriveType::FrontWheel;
+            break;
+        case content::DriveType::All:
+            def.drive = DriveType::AllWheel;
+            break;
     }
     def.maxEngineTorque = t.maxEngineTorque;
     def.maxEngineRPM = t.maxEngineRPM;
@@ -76,8 +82,9 @@ bool InstallCarCatalogue(const std::filesystem::path& file, std::string* error) 
     for (const content::CarDescription& car : loaded.cars) {
         // Each template keeps its own copy of the description for the rest of the run.
         auto description = std::make_shared<content::CarDescription>(car);
-        catalogue.vehicles.push_back(
-            {car.name, [description](GameObject& root) -> VehicleController& { return BuildCar(*description, root); }});
+        catalogue.vehicles.push_back({car.name, [description](GameObject& root) -> VehicleController& {
+                                          return BuildCar(*description, root);
+                                      }});
     }
     return true;
 }

@@ -8,14 +8,14 @@
 namespace tv::scenes {
 
 class ChaseCameraRig : public Component {
-public:
+  public:
     float distanceM = 6.5f;
     float heightM = 2.3f;
     float followSharpness = 6.0f;
 
     void LateUpdate() override;
 
-private:
+  private:
     bool placed_ = false;
 };
 

@@ -20,7 +20,7 @@ struct DriveSceneAnchors {
     Pose teleportVolume;              // a box volume somewhere off the road
     glm::vec3 teleportVolumeSize{6.0f, 4.0f, 6.0f};
     std::vector<Pose> teleportTargets;
-    float respawnHeight = -20.0f;     // below this the car is put back
+    float respawnHeight = -20.0f;  // below this the car is put back
 };
 
 }  // namespace tv::scenes

@@ -18,12 +18,14 @@ void VehicleSpawner::Start() {
     int index = Prefs().GetInt(keys::kSelectedCar);
     if (!catalogue.at(index)) {
         // A store from another catalogue must not leave the player without a car.
-        Log::Error("VehicleSpawner: saved car {} is not in the catalogue of {}; using car 0.", index, catalogue.count());
+        Log::Error("VehicleSpawner: saved car {} is not in the catalogue of {}; using car 0.", index,
+                   catalogue.count());
         index = 0;
     }
     glm::vec3 point = transform().position();
     if (!CarSpawnPos.empty()) {
-        point = CarSpawnPos[static_cast<std::size_t>(Engine::Current().random().Range(0, static_cast<int>(CarSpawnPos.size())))];
+        point = CarSpawnPos[static_cast<std::size_t>(
+            Engine::Current().random().Range(0, static_cast<int>(CarSpawnPos.size())))];
     }
     VehicleController* car = catalogue.Spawn(index, point, transform().rotation(), true, true, true);
     if (!car) return;
@@ -32,6 +34,8 @@ void VehicleSpawner::Start() {
     if (onSpawned) onSpawned(*car);
 }
 
-VehicleController* VehicleSpawner::spawned() const { return spawned_.get(); }
+VehicleController* VehicleSpawner::spawned() const {
+    return spawned_.get();
+}
 
 }  // namespace tv

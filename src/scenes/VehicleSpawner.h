@@ -14,7 +14,7 @@ namespace tv {
 class VehicleController;
 
 class VehicleSpawner : public Component {
-public:
+  public:
     std::vector<glm::vec3> CarSpawnPos;
     // Called with the spawned car, before its first frame (the drive loop adds its aids here).
     std::function<void(VehicleController&)> onSpawned;
@@ -22,7 +22,7 @@ public:
     void Start() override;
     VehicleController* spawned() const;
 
-private:
+  private:
     Ref<VehicleController> spawned_;
 };
 

@@ -19,7 +19,8 @@ struct Result {
 };
 
 // Runs the game executable through the shell; stdout is captured, stderr goes to `errFile` when given.
-Result Tarvano(const std::string& args, const std::string& env = "", const std::string& errFile = "/dev/null") {
+Result Tarvano(const std::string& args, const std::string& env = "",
+               const std::string& errFile = "/dev/null") {
     std::string cmd = env + " " + TARVANO_EXE + " " + args + " 2>" + errFile;
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
@@ -46,17 +47,21 @@ TEST(CommandLine, HelpVersionAndBadOptions) {
     EXPECT_EQ(Tarvano("--frobnicate").status, 2);
     EXPECT_EQ(Tarvano("--frames minus").status, 2);
     TempDir dir;
-    EXPECT_EQ(Tarvano("--headless --data-dir " + dir.path().string() + " --script /nonexistent/script.txt").status, 2);
+    EXPECT_EQ(
+        Tarvano("--headless --data-dir " + dir.path().string() + " --script /nonexistent/script.txt").status,
+        2);
 }
 
 TEST(CommandLine, HeadlessScriptPrintsOneLinePerCommand) {
     TempDir dir;
     std::filesystem::path script = dir.path() / "s.txt";
     std::ofstream(script) << "# a comment\n\nwaitscene 1_garage\nscene\nbogus\npref get cashAmount\nquit\n";
-    Result r = Tarvano("--headless --seed 7 --data-dir " + (dir.path() / "data").string() + " --script " + script.string());
+    Result r = Tarvano("--headless --seed 7 --data-dir " + (dir.path() / "data").string() + " --script " +
+                       script.string());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "ok\n1_garage 1\nerror: unknown command 'bogus' (try 'help')\nint 2500\nok\n");
-    EXPECT_NE(ReadFile(dir.path() / "data" / "tarvano.log").find("Scene '1_garage' loaded"), std::string::npos)
+    EXPECT_NE(ReadFile(dir.path() / "data" / "tarvano.log").find("Scene '1_garage' loaded"),
+              std::string::npos)
         << "the log goes to the data folder";
     Result frames = Tarvano("--headless --frames 5 --data-dir " + (dir.path() / "data").string());
     EXPECT_EQ(frames.status, 0);
@@ -70,7 +75,7 @@ TEST(CommandLine, ABrokenCarCatalogueStopsTheGameWithOneMessage) {
     std::ofstream(assets / "cars.json") << "{\n  \"cars\": [\n    { \"name\": \"BROKEN\", }\n  ]\n}\n";
     std::string err = (dir.path() / "err.txt").string();
     Result r = Tarvano("--headless --frames 3 --data-dir " + (dir.path() / "data").string(),
-                    "TARVANO_ASSETS=" + assets.string(), err);
+                       "TARVANO_ASSETS=" + assets.string(), err);
     EXPECT_NE(r.status, 0);
     std::string log = ReadFile(err);
     EXPECT_NE(log.find("cars.json:3"), std::string::npos) << log;

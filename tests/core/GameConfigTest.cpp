@@ -9,7 +9,7 @@ namespace tv {
 namespace {
 
 class GameConfigTest : public test::EngineFixture {
-protected:
+  protected:
     std::filesystem::path Write(const char* name, const std::string& text) {
         auto p = dir.path() / name;
         std::ofstream(p) << text;
@@ -20,8 +20,9 @@ protected:
 };
 
 TEST_F(GameConfigTest, ShippedFileThenUserOverride) {
-    auto shipped = Write("settings.json",
-                         R"({"storePageUrl": "https://store/a", "privacyPolicyUrl": "https://p", "ads": {"rewardedUnitId": "r1"}})");
+    auto shipped = Write(
+        "settings.json",
+        R"({"storePageUrl": "https://store/a", "privacyPolicyUrl": "https://p", "ads": {"rewardedUnitId": "r1"}})");
     auto user = Write("user.json", R"({"privacyPolicyUrl": "https://mine"})");
     EXPECT_TRUE(Config().Load(shipped, user));
     EXPECT_EQ(Config().values().storePageUrl, "https://store/a");
@@ -61,9 +62,15 @@ TEST_F(GameConfigTest, OnlyWebAddressesAreOpened) {
         const char* url;
         bool safe;
     } cases[] = {
-        {"https://example.com/privacy", true},  {"http://example.com", true},  {"HTTPS://EXAMPLE.COM", true},
-        {"javascript:alert(1)", false},        {"file:///etc/passwd", false}, {"https://exa mple.com", false},
-        {"https://", false},                   {"", false},                   {"market://details?id=x", false},
+        {"https://example.com/privacy", true},
+        {"http://example.com", true},
+        {"HTTPS://EXAMPLE.COM", true},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"https://exa mple.com", false},
+        {"https://", false},
+        {"", false},
+        {"market://details?id=x", false},
     };
     UrlOpener& opener = engine().GetService<UrlOpener>();
     for (const Case& c : cases) {

@@ -28,7 +28,7 @@ void BuildWalletScene(SceneBuild&) {
 }
 
 class PlayerManagerTest : public test::EngineFixture {
-protected:
+  protected:
     PlayerManagerTest() {
         Loc().SetDeviceLocaleOverride("en_US");
         engine().SetBuildList({{"boot", nullptr}, {"garage", BuildWalletScene}, {"drive", nullptr}});

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "core/MusicManager.h"
-#include "scenes/MusicPlayer.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundLibrary.h"
 #include "platform/engine/SceneLoader.h"
+#include "scenes/MusicPlayer.h"
 #include "support/TestEngine.h"
 
 // The core tests do not link the scenes library; the one builder they need is compiled in here.

@@ -5,12 +5,12 @@
 #include "core/GameConfig.h"
 #include "core/SavedKeys.h"
 #include "core/SettingsManager.h"
-#include "scenes/SettingsScreen.h"
 #include "platform/localization/Localization.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widgets.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "scenes/SettingsScreen.h"
 #include "support/TestEngine.h"
 
 // The core tests do not link the scenes library; the one builder they need is compiled in here.

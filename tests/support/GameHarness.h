@@ -17,7 +17,7 @@ class GameSession;
 namespace tv::test {
 
 class GameHarness {
-public:
+  public:
     // dataDir empty: a fresh temporary folder. Set a device locale before the game reads it.
     explicit GameHarness(const std::string& dataDir = {}, const std::string& deviceLocale = "en_US");
     ~GameHarness();
@@ -27,7 +27,7 @@ public:
     GameSession& session() { return *session_; }
     const std::string& dataDir() const { return dataDir_; }
 
-private:
+  private:
     std::unique_ptr<TempDir> temp_;
     std::string dataDir_;
     std::istringstream in_;

@@ -10,7 +10,9 @@ namespace tv::test {
 LogCapture::LogCapture() {
     Log::SetListener([this](LogLevel level, const std::string& line) { lines.emplace_back(level, line); });
 }
-LogCapture::~LogCapture() { Log::SetListener({}); }
+LogCapture::~LogCapture() {
+    Log::SetListener({});
+}
 
 int LogCapture::errorCount() const {
     int n = 0;
@@ -36,8 +38,8 @@ std::vector<std::string> LogCapture::errors() const {
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
     std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            ("tarvano-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(rd()));
+    path_ = std::filesystem::temp_directory_path() / ("tarvano-test-" + std::to_string(::getpid()) + "-" +
+                                                      std::to_string(counter++) + "-" + std::to_string(rd()));
     std::filesystem::create_directories(path_);
 }
 

@@ -16,7 +16,7 @@ inline constexpr double kFrame = 1.0 / 60.0;
 
 // Owns an engine for one test; steps it at the fixed headless frame time.
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     EngineFixture() : engine_(std::make_unique<Engine>()) {}
     Engine& engine() { return *engine_; }
     void Frames(int n, double dt = kFrame) {
@@ -31,7 +31,7 @@ protected:
 
 // Collects the log lines written while it lives.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     int errorCount() const;
@@ -42,12 +42,12 @@ public:
 
 // A fresh, empty folder removed at the end of the test.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

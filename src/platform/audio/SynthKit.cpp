@@ -150,13 +150,14 @@ std::pair<std::size_t, std::size_t> SpanOf(const std::vector<float>& buf, double
 
 }  // namespace
 
-
 namespace {
 // Attack ramp, exponential decay and a short raised-cosine tail so that no sound clicks at its end;
 // advanced one sample at a time.
 struct Envelope {
     Envelope(double attack, double decaySeconds, double length)
-        : attackS(attack), lengthS(length), decayStep(std::exp(-1.0 / (decaySeconds * kSampleRate))),
+        : attackS(attack),
+          lengthS(length),
+          decayStep(std::exp(-1.0 / (decaySeconds * kSampleRate))),
           tailS(std::min(0.01, length * 0.25)) {}
     double Next(double t) {
         double env;

@@ -23,14 +23,16 @@ struct CommandResult {
     static CommandResult Ok() { return {}; }
     static CommandResult Text(std::string t) { return {std::move(t), {}}; }
     static CommandResult Error(const std::string& message) { return {"error: " + message, {}}; }
-    static CommandResult Wait(std::function<std::optional<std::string>()> poll) { return {"", std::move(poll)}; }
+    static CommandResult Wait(std::function<std::optional<std::string>()> poll) {
+        return {"", std::move(poll)};
+    }
 };
 
 using CommandArgs = std::vector<std::string>;
 using CommandHandler = std::function<CommandResult(const CommandArgs& args)>;
 
 class Console {
-public:
+  public:
     Console(std::istream& in, std::ostream& out) : in_(&in), out_(&out) {}
 
     // `usage` is shown in errors and in `help`; minArgs/maxArgs are checked before the handler runs
@@ -48,7 +50,7 @@ public:
 
     static std::vector<std::string> Split(const std::string& line);
 
-private:
+  private:
     struct Command {
         std::string usage;
         int minArgs;

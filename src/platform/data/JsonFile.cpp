@@ -22,12 +22,18 @@ std::pair<std::size_t, std::size_t> LineColumn(const std::string& text, std::siz
 
 std::string Describe(const nlohmann::json& j) {
     switch (j.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "a true/false value";
-        case nlohmann::json::value_t::string: return "text";
-        case nlohmann::json::value_t::array: return "a list";
-        case nlohmann::json::value_t::object: return "an object";
-        default: return "a number";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "a true/false value";
+        case nlohmann::json::value_t::string:
+            return "text";
+        case nlohmann::json::value_t::array:
+            return "a list";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return "a number";
     }
 }
 
@@ -46,13 +52,17 @@ JsonLoadResult LoadJsonFile(const std::filesystem::path& path) {
         std::string what = e.what();
         // Drop the library's "[json.exception.parse_error.101] parse error at line 1, column 2: " prefix.
         if (auto colon = what.find(": "); colon != std::string::npos) {
-            if (auto second = what.find(": ", colon + 2); second != std::string::npos) what = what.substr(second + 2);
+            if (auto second = what.find(": ", colon + 2); second != std::string::npos)
+                what = what.substr(second + 2);
         }
-        return {std::nullopt, path.string() + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what};
+        return {std::nullopt,
+                path.string() + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what};
     }
 }
 
-void JsonReader::Fail(const std::string& where, const std::string& what) { errors_.push_back(file_ + ": " + where + ": " + what); }
+void JsonReader::Fail(const std::string& where, const std::string& what) {
+    errors_.push_back(file_ + ": " + where + ": " + what);
+}
 
 bool JsonReader::Require(const nlohmann::json& o, const char* field, const std::string& where) {
     if (o.is_object() && o.contains(field)) return true;
@@ -60,8 +70,8 @@ bool JsonReader::Require(const nlohmann::json& o, const char* field, const std::
     return false;
 }
 
-double JsonReader::Number(const nlohmann::json& o, const char* field, double fallback, const std::string& where,
-                          bool required) {
+double JsonReader::Number(const nlohmann::json& o, const char* field, double fallback,
+                          const std::string& where, bool required) {
     if (!o.is_object() || !o.contains(field)) {
         if (required) Fail(where, std::string("'") + field + "' is missing");
         return fallback;
@@ -74,7 +84,8 @@ double JsonReader::Number(const nlohmann::json& o, const char* field, double fal
     return v.get<double>();
 }
 
-int JsonReader::Int(const nlohmann::json& o, const char* field, int fallback, const std::string& where, bool required) {
+int JsonReader::Int(const nlohmann::json& o, const char* field, int fallback, const std::string& where,
+                    bool required) {
     if (!o.is_object() || !o.contains(field)) {
         if (required) Fail(where, std::string("'") + field + "' is missing");
         return fallback;

@@ -19,13 +19,15 @@ JsonLoadResult LoadJsonFile(const std::filesystem::path& path);
 
 // Typed field reads that collect every problem as "path: field: what".
 class JsonReader {
-public:
-    JsonReader(std::string fileLabel, const nlohmann::json& root) : file_(std::move(fileLabel)), root_(&root) {}
+  public:
+    JsonReader(std::string fileLabel, const nlohmann::json& root)
+        : file_(std::move(fileLabel)), root_(&root) {}
 
     bool Require(const nlohmann::json& object, const char* field, const std::string& where);
     double Number(const nlohmann::json& object, const char* field, double fallback, const std::string& where,
                   bool required = false);
-    int Int(const nlohmann::json& object, const char* field, int fallback, const std::string& where, bool required = false);
+    int Int(const nlohmann::json& object, const char* field, int fallback, const std::string& where,
+            bool required = false);
     std::string String(const nlohmann::json& object, const char* field, const std::string& fallback,
                        const std::string& where, bool required = false);
     bool Bool(const nlohmann::json& object, const char* field, bool fallback, const std::string& where);
@@ -36,7 +38,7 @@ public:
     const std::vector<std::string>& errors() const { return errors_; }
     std::string FirstError() const { return errors_.empty() ? std::string() : errors_.front(); }
 
-private:
+  private:
     std::string file_;
     const nlohmann::json* root_;
     std::vector<std::string> errors_;

@@ -27,7 +27,7 @@ struct InvokeHandle {
 };
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -76,7 +76,7 @@ public:
     // Class name without namespace, for the object tree of the automation console.
     std::string typeName() const;
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     GameObject* gameObject_ = nullptr;

@@ -37,7 +37,9 @@ Engine& Engine::Current() {
     return *current_;
 }
 
-Engine* Engine::TryCurrent() { return current_; }
+Engine* Engine::TryCurrent() {
+    return current_;
+}
 
 Object* ResolveObject(ObjectId id) {
     Engine* e = Engine::TryCurrent();
@@ -100,7 +102,9 @@ Engine::ClassSlot& Engine::classSlot(std::type_index type) {
 
 // ---------------------------------------------------------------- objects
 
-int Engine::SceneForNewObject() const { return loading_ ? loadingHandle_ : activeScene_.handle; }
+int Engine::SceneForNewObject() const {
+    return loading_ ? loadingHandle_ : activeScene_.handle;
+}
 
 GameObject& Engine::CreateObject(std::string name, Transform* parent) {
     int scene = parent ? parent->gameObject().scene() : SceneForNewObject();
@@ -409,7 +413,9 @@ void Engine::BroadcastApplicationQuit() {
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::SetBuildList(std::vector<SceneDef> scenes) { buildList_ = std::move(scenes); }
+void Engine::SetBuildList(std::vector<SceneDef> scenes) {
+    buildList_ = std::move(scenes);
+}
 
 int Engine::BuildIndexOf(std::string_view name) const {
     for (std::size_t i = 0; i < buildList_.size(); ++i) {

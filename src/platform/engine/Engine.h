@@ -34,7 +34,7 @@ struct SequenceEntry {
 };
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -128,7 +128,7 @@ public:
     ObjectId RegisterObject(Object* o);
     void UnregisterObject(ObjectId id);
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     struct Slot {
@@ -197,10 +197,18 @@ private:
 };
 
 // ---- free functions over the current engine
-inline Time& GameTime() { return Engine::Current().time(); }
-inline void Destroy(GameObject& g) { Engine::Current().Destroy(g); }
-inline void Destroy(Component& c) { Engine::Current().Destroy(c); }
-inline void DontDestroyOnLoad(GameObject& g) { Engine::Current().DontDestroyOnLoad(g); }
+inline Time& GameTime() {
+    return Engine::Current().time();
+}
+inline void Destroy(GameObject& g) {
+    Engine::Current().Destroy(g);
+}
+inline void Destroy(Component& c) {
+    Engine::Current().Destroy(c);
+}
+inline void DontDestroyOnLoad(GameObject& g) {
+    Engine::Current().DontDestroyOnLoad(g);
+}
 
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {

@@ -4,7 +4,7 @@
 namespace tv {
 
 class EngineService {
-public:
+  public:
     virtual ~EngineService() = default;
     virtual void OnInputPhase() {}
     virtual void OnPhysicsStep(double /*dt*/) {}  // after every FixedUpdate of one physics step

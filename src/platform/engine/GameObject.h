@@ -13,7 +13,7 @@
 namespace tv {
 
 class GameObject final : public Object {
-public:
+  public:
     // Creates an object in the active scene (or in the scene being loaded), under parent if given.
     static GameObject& Create(std::string name, Transform* parent = nullptr);
 
@@ -89,7 +89,7 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     template <class T>
@@ -99,7 +99,8 @@ private:
             if (c->destroyQueued_) continue;
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         }
-        for (const Transform* child : g.transform_.children()) CollectInChildren<T>(child->gameObject(), includeInactive, out);
+        for (const Transform* child : g.transform_.children())
+            CollectInChildren<T>(child->gameObject(), includeInactive, out);
     }
     void Attach(std::unique_ptr<Component> c);
     void OnParentChanged();

@@ -10,13 +10,13 @@ namespace tv {
 namespace {
 
 class ListenerSink final : public spdlog::sinks::base_sink<std::mutex> {
-public:
+  public:
     void Set(Log::Listener l) {
         std::lock_guard lock(mutex_);
         listener_ = std::move(l);
     }
 
-protected:
+  protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         if (!listener_) return;
         listener_(msg.level >= spdlog::level::err ? LogLevel::Error : LogLevel::Info,
@@ -24,7 +24,7 @@ protected:
     }
     void flush_() override {}
 
-private:
+  private:
     Log::Listener listener_;
 };
 
@@ -82,8 +82,12 @@ void Log::Shutdown() {
     s.Rebuild();
 }
 
-void Log::SetListener(Listener listener) { State().listenerSink->Set(std::move(listener)); }
+void Log::SetListener(Listener listener) {
+    State().listenerSink->Set(std::move(listener));
+}
 
-spdlog::logger& Log::Logger() { return *State().logger; }
+spdlog::logger& Log::Logger() {
+    return *State().logger;
+}
 
 }  // namespace tv

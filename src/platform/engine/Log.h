@@ -13,7 +13,7 @@ namespace tv {
 enum class LogLevel { Info, Error };
 
 class Log {
-public:
+  public:
     // Adds the log file (data folder) next to the console sink; safe to call again with another folder.
     static void Init(const std::filesystem::path& logFile, bool toConsole = true);
     static void Shutdown();
@@ -33,7 +33,7 @@ public:
     using Listener = std::function<void(LogLevel, const std::string&)>;
     static void SetListener(Listener listener);
 
-private:
+  private:
     static spdlog::logger& Logger();
 };
 

@@ -29,8 +29,10 @@ std::filesystem::path Paths::FindAssetsDir() {
     if (!ec) {
         // build/<preset>/tarvano, build/<preset>/tests/x, or an installed bin/ beside share/.
         for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-            if (std::filesystem::exists(dir / "assets" / "config" / "settings.json", ec)) return dir / "assets";
-            if (std::filesystem::exists(dir / "share" / "tarvano" / "assets", ec)) return dir / "share" / "tarvano" / "assets";
+            if (std::filesystem::exists(dir / "assets" / "config" / "settings.json", ec))
+                return dir / "assets";
+            if (std::filesystem::exists(dir / "share" / "tarvano" / "assets", ec))
+                return dir / "share" / "tarvano" / "assets";
         }
     }
 #ifdef TARVANO_SOURCE_DIR

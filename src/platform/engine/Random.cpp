@@ -25,14 +25,19 @@ std::uint32_t Random::NextU32() {
     return static_cast<std::uint32_t>((state_[1] + s0) >> 32);
 }
 
-float Random::Value() { return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f); }
+float Random::Value() {
+    return static_cast<float>(NextU32() >> 8) * (1.0f / 16777216.0f);
+}
 
-float Random::Range(float a, float b) { return a + (b - a) * (static_cast<float>(NextU32() >> 8) / 16777215.0f); }
+float Random::Range(float a, float b) {
+    return a + (b - a) * (static_cast<float>(NextU32() >> 8) / 16777215.0f);
+}
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;
     auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);
-    return static_cast<int>(a + static_cast<std::int64_t>((static_cast<std::uint64_t>(NextU32()) * span) >> 32));
+    return static_cast<int>(a +
+                            static_cast<std::int64_t>((static_cast<std::uint64_t>(NextU32()) * span) >> 32));
 }
 
 }  // namespace tv

@@ -5,15 +5,15 @@
 namespace tv {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 0x5eed) { SetSeed(seed); }
     void SetSeed(std::uint64_t seed);
     std::uint32_t NextU32();
-    float Value();                                 // [0, 1)
+    float Value();  // [0, 1)
     float Range(float minInclusive, float maxInclusive);
     int Range(int minInclusive, int maxExclusive);  // min when the range is empty
 
-private:
+  private:
     std::uint64_t state_[2];
 };
 

@@ -8,14 +8,14 @@
 namespace tv {
 
 class SceneBuild {
-public:
+  public:
     SceneBuild(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
     const std::string& name() const { return name_; }
     int buildIndex() const { return buildIndex_; }
     // Runs after the builder returns, one step per frame under a loading screen.
     void AddStep(std::function<void()> step) { steps_.push_back(std::move(step)); }
 
-private:
+  private:
     friend class Engine;
     std::string name_;
     int buildIndex_;

@@ -5,7 +5,9 @@
 
 namespace tv {
 
-bool SceneLoader::Load(const std::string& sceneName) { return Engine::Current().GetService<SceneLoader>().LoadScene(sceneName); }
+bool SceneLoader::Load(const std::string& sceneName) {
+    return Engine::Current().GetService<SceneLoader>().LoadScene(sceneName);
+}
 
 bool SceneLoader::LoadScene(const std::string& sceneName) {
     Engine& engine = Engine::Current();
@@ -31,7 +33,8 @@ bool SceneLoader::LoadScene(const std::string& sceneName) {
 void SceneLoader::OnEndOfFrame() {
     Engine& engine = Engine::Current();
     switch (state_) {
-        case State::Idle: return;
+        case State::Idle:
+            return;
         case State::Showing:
             if (!engine.BeginSceneLoad(target_)) {
                 state_ = State::Idle;

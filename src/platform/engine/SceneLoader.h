@@ -12,7 +12,7 @@
 namespace tv {
 
 class LoadingScreenView {
-public:
+  public:
     virtual ~LoadingScreenView() = default;
     virtual void Show(const std::string& sceneName) = 0;
     virtual void SetProgress(float progress) = 0;  // 0..1
@@ -20,7 +20,7 @@ public:
 };
 
 class SceneLoader final : public EngineService {
-public:
+  public:
     // Loads through the current engine's loader.
     static bool Load(const std::string& sceneName);
 
@@ -34,7 +34,7 @@ public:
 
     void OnEndOfFrame() override;
 
-private:
+  private:
     enum class State { Idle, Showing, Building };
     State state_ = State::Idle;
     std::string target_;

@@ -41,9 +41,15 @@ void SetWait(SequenceEntry* entry, std::coroutine_handle<> leaf, WaitState wait)
     entry->leaf = leaf;
     entry->wait = std::move(wait);
 }
-double ScaledNow() { return Engine::Current().time().time; }
-double UnscaledNow() { return Engine::Current().time().unscaledTime; }
-std::uint64_t FrameNow() { return Engine::Current().time().frameCount; }
+double ScaledNow() {
+    return Engine::Current().time().time;
+}
+double UnscaledNow() {
+    return Engine::Current().time().unscaledTime;
+}
+std::uint64_t FrameNow() {
+    return Engine::Current().time().frameCount;
+}
 }  // namespace detail
 
 // ---------------------------------------------------------------- engine side
@@ -124,16 +130,24 @@ void Engine::TickSequences(bool endOfFrame) {
         const WaitState& w = e.wait;
         bool go = false;
         switch (w.kind) {
-            case WaitState::Kind::EndOfFrame: go = endOfFrame && t.frameCount >= w.frame; break;
-            case WaitState::Kind::NextFrame: go = !endOfFrame && t.frameCount > w.frame; break;
+            case WaitState::Kind::EndOfFrame:
+                go = endOfFrame && t.frameCount >= w.frame;
+                break;
+            case WaitState::Kind::NextFrame:
+                go = !endOfFrame && t.frameCount > w.frame;
+                break;
             case WaitState::Kind::Scaled:
                 go = !endOfFrame && t.frameCount > w.frame && t.time + Time::kEpsilon >= w.until;
                 break;
             case WaitState::Kind::Realtime:
                 go = !endOfFrame && t.frameCount > w.frame && t.unscaledTime + Time::kEpsilon >= w.until;
                 break;
-            case WaitState::Kind::Until: go = !endOfFrame && t.frameCount > w.frame && w.predicate && w.predicate(); break;
-            case WaitState::Kind::None: go = false; break;
+            case WaitState::Kind::Until:
+                go = !endOfFrame && t.frameCount > w.frame && w.predicate && w.predicate();
+                break;
+            case WaitState::Kind::None:
+                go = false;
+                break;
         }
         if (go) ready.push_back(&e);
     }
@@ -144,7 +158,8 @@ void Engine::TickSequences(bool endOfFrame) {
 }
 
 InvokeHandle Engine::AddInvoke(Component& host, std::function<void()> fn, double seconds) {
-    InvokeEntry e{nextTaskId_++, Ref<Component>(&host), time_.time + seconds, time_.frameCount, std::move(fn)};
+    InvokeEntry e{nextTaskId_++, Ref<Component>(&host), time_.time + seconds, time_.frameCount,
+                  std::move(fn)};
     invokes_.push_back(std::move(e));
     return {invokes_.back().id};
 }
@@ -162,7 +177,8 @@ void Engine::CancelInvokesOf(const Component& host) {
 }
 
 bool Engine::HasInvokes(const Component& host) const {
-    return std::any_of(invokes_.begin(), invokes_.end(), [&](const InvokeEntry& e) { return e.fn && e.host.get() == &host; });
+    return std::any_of(invokes_.begin(), invokes_.end(),
+                       [&](const InvokeEntry& e) { return e.fn && e.host.get() == &host; });
 }
 
 void Engine::TickInvokes() {
@@ -173,7 +189,8 @@ void Engine::TickInvokes() {
             e.fn = nullptr;
             continue;
         }
-        if (time_.frameCount > e.frameSet && time_.time + Time::kEpsilon >= e.due) due.push_back(std::exchange(e.fn, nullptr));
+        if (time_.frameCount > e.frameSet && time_.time + Time::kEpsilon >= e.due)
+            due.push_back(std::exchange(e.fn, nullptr));
     }
     std::erase_if(invokes_, [](const InvokeEntry& e) { return !e.fn; });
     for (auto& fn : due) fn();

@@ -27,7 +27,7 @@ struct WaitState {
 };
 
 class Sequence {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -71,7 +71,7 @@ public:
 
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     std::coroutine_handle<> BeginChild() noexcept;
     void Reset() {
         if (handle_) handle_.destroy();
@@ -104,8 +104,12 @@ inline detail::WaitAwaiter WaitSeconds(double seconds) {
 inline detail::WaitAwaiter WaitSecondsRealtime(double seconds) {
     return {{WaitState::Kind::Realtime, detail::UnscaledNow() + seconds, 0, {}}};
 }
-inline detail::WaitAwaiter NextFrame() { return {{WaitState::Kind::NextFrame, 0.0, detail::FrameNow(), {}}}; }
-inline detail::WaitAwaiter WaitEndOfFrame() { return {{WaitState::Kind::EndOfFrame, 0.0, detail::FrameNow(), {}}}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {{WaitState::Kind::NextFrame, 0.0, detail::FrameNow(), {}}};
+}
+inline detail::WaitAwaiter WaitEndOfFrame() {
+    return {{WaitState::Kind::EndOfFrame, 0.0, detail::FrameNow(), {}}};
+}
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
     return {{WaitState::Kind::Until, 0.0, detail::FrameNow(), std::move(predicate)}};
 }

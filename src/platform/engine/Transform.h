@@ -12,7 +12,7 @@ namespace tv {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : gameObject_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -65,7 +65,7 @@ public:
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
 
-private:
+  private:
     void MarkDirty();
     void DetachFromParent();
 

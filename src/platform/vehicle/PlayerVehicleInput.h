@@ -6,7 +6,7 @@
 namespace tv {
 
 class PlayerVehicleInput : public Component {
-public:
+  public:
     void Update() override;
 };
 

@@ -28,7 +28,7 @@ struct Recorder : Component {
 };
 
 class LifecycleTest : public EngineFixture {
-protected:
+  protected:
     // The engine goes first: its teardown still calls the recorders, which write to the journal.
     ~LifecycleTest() override { engine_.reset(); }
     std::vector<std::string> journal;
@@ -133,7 +133,8 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     GameObject& g = GameObject::Create("g");
     g.AddComponent<Spawner>(&journal);
     engine().RunFrame(1.0 / 60);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"late:Awake", "late:OnEnable"})) << "no LateUpdate before Start";
+    EXPECT_EQ(Take(), (std::vector<std::string>{"late:Awake", "late:OnEnable"}))
+        << "no LateUpdate before Start";
     engine().RunFrame(1.0 / 60);
     auto j = Take();
     ASSERT_FALSE(j.empty());

@@ -12,7 +12,7 @@ using test::EngineFixture;
 struct Host : Component {};
 
 class SequenceTest : public EngineFixture {
-protected:
+  protected:
     Host& host = GameObject::Create("host").AddComponent<Host>();
 };
 

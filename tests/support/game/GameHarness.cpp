@@ -21,7 +21,9 @@ GameHarness::GameHarness(const std::string& dataDir, const std::string& deviceLo
     session_->Start();
 }
 
-GameHarness::~GameHarness() { session_.reset(); }
+GameHarness::~GameHarness() {
+    session_.reset();
+}
 
 std::string GameHarness::Run(const std::string& command, int maxFrames) {
     Console& console = *session_->console();
