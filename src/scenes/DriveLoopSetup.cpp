@@ -16,7 +16,6 @@
 #include "platform/vehicle/VehicleRegistry.h"
 #include "platform/vehicleview/SkidMarks.h"
 #include "platform/vehicleview/VehicleCamera.h"
-#include "scenes/ChaseCameraRig.h"
 #include "scenes/VehicleSpawner.h"
 #include "world/World.h"
 
@@ -98,7 +97,7 @@ void AddCarGameManager(ui::RectTransform& hudSafe) {
     BuildCarGameScreens(hudSafe, manager);
 }
 
-// The driving camera on the scene's main camera, in place of a plain follow rig.
+// The driving camera on the scene's main camera.
 void AddDrivingCamera() {
     GameObject* camera = FindWithTag("MainCamera");
     if (!camera) {
@@ -106,7 +105,6 @@ void AddDrivingCamera() {
         return;
     }
     if (camera->GetComponent<VehicleCamera>()) return;
-    if (auto* rig = camera->GetComponent<ChaseCameraRig>()) rig->SetEnabled(false);
     VehicleCamera& driving = camera->AddComponent<VehicleCamera>();
     driving.onInteriorView = [](bool inside) {
         VehicleController* car = VehicleRegistry::Get().playerVehicle().get();

@@ -1,6 +1,5 @@
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
-#include "scenes/ChaseCameraRig.h"
 #include "scenes/DriveLoopSetup.h"
 #include "scenes/DriveMap.h"
 #include "scenes/GameScenes.h"
@@ -22,7 +21,6 @@ void BuildFreeDriveScene(SceneBuild&) {
     auto& cam = camera.AddComponent<Camera>();
     cam.fieldOfViewDeg = 62.0f;
     cam.farClipM = 1500.0f;
-    camera.AddComponent<ChaseCameraRig>();
 
     // Scoring, pause menu, HUD, driving camera and the aids on and around the player car.
     spawner.onSpawned = AttachPlayerCarAids;
