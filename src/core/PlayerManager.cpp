@@ -1,11 +1,25 @@
 #include "core/PlayerManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "core/SavedKeys.h"
+#include "platform/engine/Log.h"
 #include "platform/localization/Localization.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/NumberCounter.h"
 
 namespace tv {
+namespace {
+
+// A balance never wraps: a large reward stops at the largest amount, an overspend at 0.
+int Saturated(int balance, std::int64_t change) {
+    const std::int64_t v = static_cast<std::int64_t>(balance) + change;
+    return static_cast<int>(std::clamp<std::int64_t>(v, 0, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
 
 void PlayerManager::Awake() {
     discarded_ = !ApplyKeepAlive(*this);
@@ -21,6 +35,16 @@ void PlayerManager::GameStartSet() {
         cashAmount = prefs.GetInt(keys::kCashAmount);
         // No default here: a store with cash but no diamonds reads 0 diamonds.
         diamondAmount = prefs.GetInt(keys::kDiamondAmount);
+        // A negative balance cannot be earned: the save is damaged. Read it as nothing, once.
+        if (cashAmount < 0 || diamondAmount < 0) {
+            Log::Error("Wallet: the saved balance is negative (cash {}, diamonds {}); it is reset to 0.",
+                       cashAmount, diamondAmount);
+            cashAmount = std::max(cashAmount, 0);
+            diamondAmount = std::max(diamondAmount, 0);
+            PreferenceStore::Transaction tx(prefs);
+            prefs.SetInt(keys::kCashAmount, cashAmount);
+            if (prefs.HasKey(keys::kDiamondAmount)) prefs.SetInt(keys::kDiamondAmount, diamondAmount);
+        }
     } else {
         cashAmount = kStartCash;
         diamondAmount = kStartDiamonds;
@@ -80,25 +104,25 @@ void PlayerManager::ShowDiamonds() {
 }
 
 void PlayerManager::AddCash(int value) {
-    cashAmount += value;
+    cashAmount = Saturated(cashAmount, static_cast<std::int64_t>(value));
     SaveCash();
     ShowCash();
 }
 
 void PlayerManager::AddDiamond(int value) {
-    diamondAmount += value;
+    diamondAmount = Saturated(diamondAmount, static_cast<std::int64_t>(value));
     SaveDiamonds();
     ShowDiamonds();
 }
 
 void PlayerManager::GetCash(int value) {
-    cashAmount -= value;
+    cashAmount = Saturated(cashAmount, -static_cast<std::int64_t>(value));
     SaveCash();
     ShowCash();
 }
 
 void PlayerManager::GetDiamond(int value) {
-    diamondAmount -= value;
+    diamondAmount = Saturated(diamondAmount, -static_cast<std::int64_t>(value));
     SaveDiamonds();
     ShowDiamonds();
 }

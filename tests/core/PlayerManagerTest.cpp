@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/PlayerManager.h"
 #include "core/SavedKeys.h"
 #include "platform/engine/SceneLoader.h"
@@ -111,6 +113,40 @@ TEST_F(PlayerManagerTest, BankCountersNeedBothToRefresh) {
     pm.shopCashCounter->SetLabelText("untouched");
     pm.GameStartSet();
     EXPECT_EQ(pm.shopCashCounter->GetComponent<ui::Label>()->text(), "untouched");
+}
+
+TEST_F(PlayerManagerTest, BalancesStopAtTheLargestAmountInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    prefs().SetInt(keys::kCashAmount, kMax - 10);
+    prefs().SetInt(keys::kDiamondAmount, kMax);
+    Load("garage");
+    PlayerManager& pm = *PlayerManager::instance();
+    pm.AddCash(2000);
+    pm.AddDiamond(kMax);
+    EXPECT_EQ(pm.cashAmount, kMax);
+    EXPECT_EQ(prefs().GetInt(keys::kCashAmount), kMax);
+    EXPECT_EQ(pm.diamondAmount, kMax);
+    EXPECT_EQ(prefs().GetInt(keys::kDiamondAmount), kMax);
+    pm.GetCash(kMax);
+    pm.GetDiamond(1);
+    EXPECT_EQ(pm.cashAmount, 0);
+    EXPECT_EQ(pm.diamondAmount, kMax - 1);
+}
+
+TEST_F(PlayerManagerTest, ASavedNegativeBalanceReadsAsZeroWithOneError) {
+    prefs().SetInt(keys::kCashAmount, -2147483569);
+    prefs().SetInt(keys::kDiamondAmount, -3);
+    test::LogCapture log;
+    Load("garage");
+    PlayerManager& pm = *PlayerManager::instance();
+    EXPECT_EQ(pm.cashAmount, 0);
+    EXPECT_EQ(pm.diamondAmount, 0);
+    EXPECT_EQ(prefs().GetInt(keys::kCashAmount), 0) << "the store agrees with the wallet";
+    EXPECT_EQ(prefs().GetInt(keys::kDiamondAmount), 0);
+    EXPECT_EQ(pm.cashNumCounter->value(), 0);
+    pm.GameStartSet();
+    EXPECT_EQ(log.errorCount(), 1) << ::testing::PrintToString(log.errors());
+    EXPECT_TRUE(log.Contains("-2147483569")) << ::testing::PrintToString(log.errors());
 }
 
 }  // namespace
