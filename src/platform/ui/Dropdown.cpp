@@ -107,6 +107,7 @@ void Dropdown::Show() {
 
     GameObject& list = GameObject::Create("Dropdown List", &canvas->transform());
     list_ = Ref<GameObject>(list);
+    ui.SetOpenDropdown(this, true);
     EnsureRect(list).Stretch();
     auto& blocker = list.AddComponent<Image>();
     blocker.color = kClear;
@@ -165,6 +166,7 @@ void Dropdown::Hide() {
     GameObject* list = list_.get();
     list_.Reset();
     if (!list) return;
+    UiSystem::Get().SetOpenDropdown(this, false);
     list->SetActive(false);  // gone for hit tests at once; destroyed at the end of the frame
     tv::Destroy(*list);
 }

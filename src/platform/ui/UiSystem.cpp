@@ -13,6 +13,7 @@
 #include "platform/input/InputService.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/LayoutGroup.h"
@@ -326,7 +327,40 @@ bool UiSystem::IsPointerCaptured(int id) const {
 void UiSystem::OnInputPhase() {
     InputService& input = InputService::Get();
     input.OnInputPhase();  // fresh state even when this service ticks first
+    if (input.GetKeyDown(SDL_SCANCODE_ESCAPE) || input.GetKeyDown(SDL_SCANCODE_AC_BACK)) {
+        std::erase_if(openDropdowns_, [](const Ref<Dropdown>& d) { return !d || !d->isExpanded(); });
+        if (!openDropdowns_.empty()) {
+            Dropdown* top = openDropdowns_.back().get();
+            top->Hide();
+            backUsedFrame_ = Engine::Current().time().frameCount + 1;
+        } else if (dynamic_cast<InputField*>(focus_.get())) {
+            backUsedFrame_ = Engine::Current().time().frameCount + 1;  // the field cancels its edit
+        }
+    }
     Dispatch();
+}
+
+bool UiSystem::ConsumeBack() {
+    return backUsedFrame_ == Engine::Current().time().frameCount + 1;
+}
+
+void UiSystem::SetOpenDropdown(Dropdown* dropdown, bool open) {
+    std::erase_if(openDropdowns_, [&](const Ref<Dropdown>& d) { return !d || d.get() == dropdown; });
+    if (open && dropdown) openDropdowns_.push_back(Ref<Dropdown>(dropdown));
+}
+
+Canvas* UiSystem::TopCanvas() {
+    Canvas* top = nullptr;
+    for (const auto& ref : canvases_) {
+        Canvas* c = ref.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        Transform* parent = c->transform().parent();
+        if (parent && parent->gameObject().GetComponentInParent<Canvas>()) continue;
+        if (!top || c->sortOrder > top->sortOrder ||
+            (c->sortOrder == top->sortOrder && c->creationOrder() > top->creationOrder()))
+            top = c;
+    }
+    return top;
 }
 
 UiSystem::PointerState* UiSystem::FindPointer(int id) {

@@ -30,6 +30,7 @@ class GameObject;
 namespace tv::ui {
 
 class Canvas;
+class Dropdown;
 class Graphic;
 class Selectable;
 
@@ -77,6 +78,16 @@ class UiSystem final : public EngineService {
     Selectable* focused() const;
     void ClearFocus(bool cancelled = false);
 
+    // The back press (Esc on the desktop, the phone's back button): in the input phase it closes the
+    // open dropdown, and a focused text field takes it to cancel its edit. Screen code asks this before
+    // going back; true (for every caller during that frame) means the UI used the press.
+    bool ConsumeBack();
+    // Dropdowns report their open list so the back press can close it.
+    void SetOpenDropdown(Dropdown* dropdown, bool open);
+
+    // The canvas drawn over all the others (highest sort order, the later-created of equals), or none.
+    Canvas* TopCanvas();
+
     FontLibrary& fonts() { return fonts_; }
     float dragThresholdPixels = 10.0f;
 
@@ -115,6 +126,8 @@ class UiSystem final : public EngineService {
     std::function<void(bool)> textInputHook_;
     FontLibrary fonts_;
     DrawList drawList_;
+    std::vector<Ref<Dropdown>> openDropdowns_;
+    std::uint64_t backUsedFrame_ = 0;  // frame number + 1 of the last back press the UI used
     std::uint64_t layoutPass_ = 0;
     bool layoutDirty_ = true;
 };
