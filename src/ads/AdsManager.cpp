@@ -2,6 +2,11 @@
 
 #include "core/PlayerManager.h"
 #include "platform/engine/Log.h"
+#include "platform/localization/Localization.h"
+#if __has_include("platform/ui/Toast.h")
+#include "platform/ui/Toast.h"
+#define TV_ADS_HAVE_TOAST 1
+#endif
 
 namespace tv {
 namespace {
@@ -9,6 +14,18 @@ namespace {
 PlayerManager& Wallet() {
     PlayerManager* kept = PlayerManager::instance();
     return kept ? *kept : PlayerManager::Instance();
+}
+
+// The player pressed for a video and none came: say so rather than nothing.
+void ToastVideoNotAvailable() {
+    Localization& loc = Loc();
+    const std::string text = loc.Has(AdsManager::kNotAvailableKey)
+                                 ? loc.Get(AdsManager::kNotAvailableKey)
+                                 : std::string(AdsManager::kNotAvailableText);
+    AdsState::Get().lastToast = text;
+#ifdef TV_ADS_HAVE_TOAST
+    ShowToast(text);
+#endif
 }
 
 }  // namespace
@@ -24,7 +41,8 @@ void AdsManager::Awake() {
 void AdsManager::InsterstitialGoster() {
     AdsState& state = AdsState::Get();
     if (!state.provider || !state.provider->InterstitialReady()) {
-        Log::Error("Interstitial ad is not ready yet.");
+        // Skipping an advert is the normal case without a network, not a fault.
+        Log::Info("Interstitial ad is not ready yet.");
         return;
     }
     Log::Info("Showing interstitial ad.");
@@ -34,7 +52,8 @@ void AdsManager::InsterstitialGoster() {
 void AdsManager::RewardedReklamGoster(int rewardCode) {
     AdsState& state = AdsState::Get();
     if (!state.provider || !state.provider->RewardedReady()) {
-        Log::Error("Rewarded ad is not ready yet.");
+        Log::Info("Rewarded ad is not ready yet.");
+        ToastVideoNotAvailable();
         return;
     }
     Log::Info("Showing rewarded ad.");

@@ -2,12 +2,14 @@
 // The advert service as the game sees it: interstitials at screen transitions, rewarded adverts that pay
 // by reward code (1 cash, 2 diamonds, 3 test drive, ...), and the pending amount for codes 1 and 2. This is
 // the stand-in until a real advert network is wired: with no provider (the default) nothing is ever
-// loaded, so every request logs that it is not ready and changes nothing. The service object survives
+// loaded, so every request logs an info line that it is not ready and changes nothing; a rewarded
+// request also tells the player with a short toast. The service object survives
 // scene loads (the first one wins, later copies remove themselves). Any game code may call it through
 // AdsManager::Instance(); the statics work without one.
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "core/SceneSingleton.h"
 #include "platform/engine/EngineService.h"
@@ -33,6 +35,8 @@ class AdsState final : public EngineService {
     std::unique_ptr<AdProvider> provider;
     // Effects of reward codes that live in other modules (3: the garage's test drive, ...).
     std::map<int, std::function<void()>> rewardHandlers;
+    // The last notice shown to the player (the "video not available" toast); for tests and the console.
+    std::string lastToast;
 };
 
 class AdsManager : public SceneSingleton<AdsManager> {
@@ -41,6 +45,9 @@ class AdsManager : public SceneSingleton<AdsManager> {
     static constexpr int kRewardDiamond = 2;
     static constexpr int kRewardTestDrive = 3;
     static constexpr int kRewardTestDriveContinue = 4;
+    // The toast when a rewarded advert was asked for and none is ready.
+    static constexpr const char* kNotAvailableKey = "VideoNotAvailable";
+    static constexpr const char* kNotAvailableText = "Video not available, try again later";
 
     // The surviving service object; none before the first one was created.
     static AdsManager* instance() { return KeptInstance<AdsManager>(); }

@@ -1,5 +1,6 @@
 #include "driving/DriveScreens.h"
 
+#include "garage/GarageIcons.h"
 #include "platform/localization/Localization.h"
 #include "platform/ui/Ui.h"
 
@@ -33,13 +34,13 @@ ui::Image& PopupPanel(Transform& parent, const std::string& name, glm::vec2 size
     return panel;
 }
 
-// A small gem drawn as a turned square.
+// The garage's gem, so that diamonds look the same on every screen.
 void Gem(Transform& parent, const std::string& name, glm::vec2 position, float size) {
-    ui::Image& gem = ui::CreateImage(parent, name, st::kDiamond, {size, size});
-    gem.cornerRadius = size * 0.15f;
-    gem.raycastTarget = false;
-    ui::RectOf(gem).SetPosition(position);
-    gem.transform().SetLocalEulerAngles({0.0f, 0.0f, 45.0f});
+    ui::RectTransform& rt = ui::CreateRect(parent, name, {size, size});
+    GarageIcon& gem = rt.gameObject().AddComponent<GarageIcon>();
+    gem.shape = IconShape::Gem;
+    gem.color = st::kDiamond;
+    rt.SetPosition(position);
 }
 
 }  // namespace
@@ -81,7 +82,7 @@ void BuildCarGameScreens(ui::RectTransform& safe, CarGameManager& m) {
     // Diamonds: its own slot below the best record (it never shows with the banner or the record).
     ui::Image& diamonds = PopupPanel(root, "diamondAddScreen", {460.0f, 90.0f}, -352.0f);
     m.diamondAddScreen = Ref<GameObject>(diamonds.gameObject());
-    Gem(diamonds.transform(), "diamondIcon", {-180.0f, 0.0f}, 34.0f);
+    Gem(diamonds.transform(), "diamondIcon", {-180.0f, 0.0f}, 46.0f);
     ui::Label& gems =
         Text(diamonds.transform(), "diamondTxt", "", st::kFontBody, true, {340.0f, 70.0f}, st::kDiamond);
     ui::RectOf(gems).SetPosition({30.0f, 0.0f});

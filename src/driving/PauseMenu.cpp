@@ -55,13 +55,13 @@ void PauseMenu::PauseMenuInit() {
 
     if (!prefs.HasKey(keys::kDriveMode)) prefs.SetInt(keys::kDriveMode, 0);
     driveModeBool = prefs.GetInt(keys::kDriveMode) != 0;
-    ShowState(driveModeTXT, driveModeBool ? "DRIFT" : "NORMAL", !driveModeBool);
+    ShowState(driveModeTXT, driveModeBool ? "DRIFT" : "NORMAL", kModeColor);
     DriveModeApply();
 
     if (!prefs.HasKey(keys::kGasType)) prefs.SetInt(keys::kGasType, 0);
     int gasType = prefs.GetInt(keys::kGasType);
     bool gradual = gasType != 0;
-    ShowState(gasTypeTxt, gradual ? Loc().Get("Gradual") : "NORMAL", !gradual);
+    ShowState(gasTypeTxt, gradual ? Loc().Get("Gradual") : "NORMAL", kModeColor);
     ShowPedals(gradual);
     PassGasTypeToButtons(gasType);
 
@@ -81,7 +81,7 @@ void PauseMenu::ApplyAssistAtStart(const char* key, const Ref<ui::Label>& label,
     } else {
         prefs.SetInt(key, 1);
     }
-    ShowState(label, on ? "ON" : "OFF", on);
+    ShowState(label, on ? "ON" : "OFF", on ? kOnColor : kOffColor);
     if (VehicleController* car = PlayerCar()) car->*flag = on;
 }
 
@@ -153,10 +153,10 @@ void PauseMenu::SetDriveMode() {
     driveModeBool = !driveModeBool;
     if (wasDrift) {
         VehicleSettings::Get().SetBehavior(kBehaviorNormal);
-        ShowState(driveModeTXT, "NORMAL", true);
+        ShowState(driveModeTXT, "NORMAL", kModeColor);
         Prefs().SetInt(keys::kDriveMode, 0);
     } else {
-        ShowState(driveModeTXT, "DRIFT", false);
+        ShowState(driveModeTXT, "DRIFT", kModeColor);
         VehicleSettings::Get().SetBehavior(kBehaviorDrift);
         Prefs().SetInt(keys::kDriveMode, kBehaviorDrift);
     }
@@ -169,12 +169,12 @@ void PauseMenu::DriveModeApply() {
 void PauseMenu::SetGasType() {
     PreferenceStore& prefs = Prefs();
     if (prefs.GetInt(keys::kGasType) != 0) {
-        ShowState(gasTypeTxt, "NORMAL", true);
+        ShowState(gasTypeTxt, "NORMAL", kModeColor);
         prefs.SetInt(keys::kGasType, 0);
         ShowPedals(false);
         PassGasTypeToButtons(0);
     } else {
-        ShowState(gasTypeTxt, Loc().Get("Gradual"), false);
+        ShowState(gasTypeTxt, Loc().Get("Gradual"), kModeColor);
         prefs.SetInt(keys::kGasType, 1);
         ShowPedals(true);
         PassGasTypeToButtons(1);
@@ -196,7 +196,7 @@ void PauseMenu::ToggleAssist(const char* key, const Ref<ui::Label>& label, bool 
     }
     car->*flag = !(car->*flag);
     bool on = car->*flag;
-    ShowState(label, on ? "ON" : "OFF", on);
+    ShowState(label, on ? "ON" : "OFF", on ? kOnColor : kOffColor);
     Prefs().SetInt(key, on ? 1 : 0);
 }
 
@@ -210,10 +210,10 @@ void PauseMenu::setESP() {
     ToggleAssist(keys::kEspMode, espOnOff, &VehicleController::ESP);
 }
 
-void PauseMenu::ShowState(const Ref<ui::Label>& label, const std::string& text, bool green) {
+void PauseMenu::ShowState(const Ref<ui::Label>& label, const std::string& text, ui::Color color) {
     if (ui::Label* l = label.get()) {
         l->SetText(text);
-        l->color = green ? kOnColor : kOffColor;
+        l->color = color;
     }
 }
 

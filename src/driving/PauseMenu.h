@@ -14,6 +14,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/UiStyle.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace tv {
@@ -26,8 +27,11 @@ class PauseMenu : public Component {
     static constexpr int kRewardedCashCode = 1;
     static constexpr int kRewardedCashAmount = 2500;
     static constexpr const char* kGarageScene = "1_garage";
-    static constexpr ui::Color kOnColor{0.0f, 1.0f, 0.0f, 1.0f};
-    static constexpr ui::Color kOffColor{1.0f, 0.0f, 0.0f, 1.0f};
+    // The style's colours: an assist on in green, off in secondary white; a mode is a choice, not a
+    // fault, so either mode shows in the accent cyan (the warning red is for errors only).
+    static constexpr ui::Color kOnColor = ui::style::kCash;
+    static constexpr ui::Color kOffColor = ui::style::kTextSecondary;
+    static constexpr ui::Color kModeColor = ui::style::kAccent;
 
     Ref<GameObject> pausedScreen;
     Ref<GameObject> controls;
@@ -76,7 +80,7 @@ class PauseMenu : public Component {
     static std::string Distance(float distanceMetres);
 
   private:
-    void ShowState(const Ref<ui::Label>& label, const std::string& text, bool green);
+    void ShowState(const Ref<ui::Label>& label, const std::string& text, ui::Color color);
     void ShowPedals(bool gradual);
     void TakePedalButtons();
     void ShowInterstitialAdvert();

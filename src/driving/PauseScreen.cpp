@@ -1,6 +1,7 @@
 // The pause screen: balances, the car's distances, the five assist switches and the way out.
 #include "driving/DriveScreens.h"
 
+#include "garage/GarageIcons.h"
 #include "platform/localization/Localization.h"
 #include "platform/ui/Ui.h"
 
@@ -80,11 +81,11 @@ void BuildPauseScreen(ui::RectTransform& safe, PauseMenu& menu) {
     ui::Label& cash =
         Text(p, "cashTxt", "", st::kFontTitle, true, {230.0f, 70.0f}, st::kCash, ui::TextAlign::Left);
     ui::RectOf(cash).SetPosition({260.0f, 360.0f});
-    ui::Image& gem = ui::CreateImage(p, "diamondIcon", st::kDiamond, {30.0f, 30.0f});
-    gem.cornerRadius = 4.0f;
-    gem.raycastTarget = false;
-    ui::RectOf(gem).SetPosition({432.0f, 360.0f});
-    gem.transform().SetLocalEulerAngles({0.0f, 0.0f, 45.0f});
+    ui::RectTransform& gemRect = ui::CreateRect(p, "diamondIcon", {46.0f, 46.0f});
+    GarageIcon& gem = gemRect.gameObject().AddComponent<GarageIcon>();
+    gem.shape = IconShape::Gem;
+    gem.color = st::kDiamond;
+    gemRect.SetPosition({432.0f, 360.0f});
     ui::Label& gems =
         Text(p, "diamondTxt", "", st::kFontTitle, true, {140.0f, 70.0f}, st::kDiamond, ui::TextAlign::Left);
     ui::RectOf(gems).SetPosition({532.0f, 360.0f});
@@ -117,7 +118,7 @@ void BuildPauseScreen(ui::RectTransform& safe, PauseMenu& menu) {
 
     // The way out, bottom row.
     glm::vec2 size{340.0f, 110.0f};
-    ui::Button& garage = Action(p, "pauseGarage", Loc().Get("pauseGarage"), size, {-400.0f, -340.0f}, menu,
+    ui::Button& garage = Action(p, "pauseGarage", Caption("pauseGarage"), size, {-400.0f, -340.0f}, menu,
                                 &PauseMenu::OpenGarage);
     (void)garage;
     ui::Button& advert =

@@ -5,6 +5,8 @@
 
 #include "garage/ScreenManager.h"
 #include "platform/input/InputService.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/vehicle/VehicleRegistry.h"
 
 namespace tv {
@@ -90,6 +92,32 @@ float CameraRotate::CurrentYaw() const {
     return yaw < 0.0f ? yaw + 360.0f : yaw;
 }
 
+glm::vec2 CameraRotate::FreeScreenSpan() const {
+    const ui::RectTransform* panel = coveringPanel.get();
+    const glm::vec2 screen = ui::UiSystem::Get().screenSize();
+    if (!panel || !panel->gameObject().activeInHierarchy() || !panel->laidOut() || screen.x <= 0.0f)
+        return {0.0f, 1.0f};
+    const ui::Rect r = panel->screenBounds();
+    const float left = std::clamp(r.min.x / screen.x, 0.0f, 1.0f);
+    const float right = std::clamp((r.min.x + r.size.x) / screen.x, 0.0f, 1.0f);
+    // The free side is the wider one.
+    return left >= 1.0f - right ? glm::vec2(0.0f, left) : glm::vec2(right, 1.0f);
+}
+
+glm::vec3 CameraRotate::FramingShift(float& distance) const {
+    const glm::vec2 span = FreeScreenSpan();
+    const float width = span.y - span.x;
+    const auto* cam = GetComponent<Camera>();
+    const glm::vec2 screen = ui::UiSystem::Get().screenSize();
+    if (width >= 0.999f || width <= 0.05f || !cam || screen.y <= 0.0f) return glm::vec3(0.0f);
+    const float aspect = screen.x / screen.y;
+    const float tanHalf = std::tan(glm::radians(cam->fieldOfViewDeg) * 0.5f) * aspect;
+    // Far enough back that the span fits in the free part, never closer than the preset asks.
+    distance = std::max(distance, frameSpanM / (2.0f * width * tanHalf));
+    const float centre = span.x + span.y - 1.0f;  // the free part's middle, -1..1 across the screen
+    return transform().right() * (-centre * distance * tanHalf);
+}
+
 void CameraRotate::LateUpdate() {
     Transform& t = transform();
     const float d = zoomDampening;
@@ -153,9 +181,11 @@ void CameraRotate::LateUpdate() {
         distanceFactor = 0.006f;
     }
 
+    glm::vec3 shift(0.0f);
+    if (presetView) shift = FramingShift(targetDistance);
     currentDistance += (targetDistance - currentDistance) * Clamp01(d * distanceFactor);
     desiredDistance = targetDistance;
-    position = target->transform().position() - (rotation * glm::vec3(0, 0, 1)) * currentDistance;
+    position = target->transform().position() - (rotation * glm::vec3(0, 0, 1)) * currentDistance + shift;
     t.SetPosition(SmoothDamp(t.position(), position, refPos, movementTime,
                              static_cast<float>(GameTime().frameDeltaTime)));
 }

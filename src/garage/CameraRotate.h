@@ -9,6 +9,7 @@
 #include "core/SceneSingleton.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/ui/RectTransform.h"
 
 namespace tv {
 
@@ -42,6 +43,10 @@ class CameraRotate : public SceneSingleton<CameraRotate> {
     bool isPressedUi = false;
     glm::vec3 refPos{0.0f};
     float movementTime = 0.12f;
+    // A screen panel that covers part of the view in a preset (the upgrade panel): the preset frames
+    // the target in the part of the screen beside it, far enough back that a span of frameSpanM fits.
+    Ref<ui::RectTransform> coveringPanel;
+    float frameSpanM = 5.2f;
 
     static constexpr double kGetTargetDelaySeconds = 0.05;
 
@@ -58,8 +63,13 @@ class CameraRotate : public SceneSingleton<CameraRotate> {
     float CurrentYaw() const;
     bool hasTarget() const { return targetReady_ && targetObject; }
 
+    // The free part of the screen beside coveringPanel, as 0..1 of the screen width; {0, 1} without one.
+    glm::vec2 FreeScreenSpan() const;
+
   private:
     void ScheduleGetTarget();
+    // The sideways shift and the distance that put the target in the middle of the free span.
+    glm::vec3 FramingShift(float& distance) const;
     bool targetReady_ = false;
 };
 

@@ -43,9 +43,11 @@ ui::NumberCounter& BalanceBox(Transform& header, const std::string& boxName, con
     return c;
 }
 
-ui::Slider& StatRow(Transform& panel, const std::string& name, const Text& caption, float y) {
+ui::Slider& StatRow(Transform& panel, const std::string& name, const Text& caption, float y,
+                    SameFontSize& captions) {
     ui::Label& l =
         Label(panel, name + "Title", caption, style::kFontSmall, true, {200.0f, 50.0f}, ui::TextAlign::Left);
+    captions.labels.push_back(Ref<ui::Label>(l));
     l.color = style::kTextSecondary;
     Place(l, AnchorPreset::TopLeft, {32.0f, y});
     ui::Slider& s = ui::CreateSlider(panel, name, {290.0f, 44.0f});
@@ -75,12 +77,13 @@ void BuildHeaderAndHome(ui::RectTransform& safe, ScreenManager& screens, ShopMan
                                {500.0f, 70.0f}, ui::TextAlign::Left);
     Place(carName, AnchorPreset::TopLeft, {32.0f, -22.0f});
     shop.carNameTxt = Ref<ui::Label>(carName);
-    stats._speedSlider =
-        Ref<ui::Slider>(StatRow(statsPanel.transform(), "_speedSlider", {"Speed", "Speed"}, -120.0f));
+    SameFontSize& captions = statsPanel.gameObject().AddComponent<SameFontSize>();
+    stats._speedSlider = Ref<ui::Slider>(
+        StatRow(statsPanel.transform(), "_speedSlider", {"Speed", "Speed"}, -120.0f, captions));
     stats._handlingSlider = Ref<ui::Slider>(
-        StatRow(statsPanel.transform(), "_handlingSlider", {"Handling", "Handling"}, -185.0f));
-    stats._offroadSlider =
-        Ref<ui::Slider>(StatRow(statsPanel.transform(), "_offroadSlider", {"Offroad", "Off-road"}, -250.0f));
+        StatRow(statsPanel.transform(), "_handlingSlider", {"Handling", "Handling"}, -185.0f, captions));
+    stats._offroadSlider = Ref<ui::Slider>(
+        StatRow(statsPanel.transform(), "_offroadSlider", {"Offroad", "Off-road"}, -250.0f, captions));
 
     // ---- home screen
     ui::RectTransform& home = ui::CreateRect(root, "homeScreen");
@@ -95,13 +98,13 @@ void BuildHeaderAndHome(ui::RectTransform& safe, ScreenManager& screens, ShopMan
           {50.0f, 0.0f});
     ui::Label& drift = Label(records.transform(), "driftStatsTxt", {}, style::kFontBody, true,
                              {190.0f, 60.0f}, ui::TextAlign::Left);
-    Place(drift, AnchorPreset::Left, {110.0f, 0.0f});
+    Place(drift, AnchorPreset::Left, {50.0f + 46.0f + kIconGap, 0.0f});
     shop.driftStatsTxt = Ref<ui::Label>(drift);
     Place(Icon(records.transform(), "jumpIcon", IconShape::Jump, 46.0f, style::kAccent), AnchorPreset::Left,
           {310.0f, 0.0f});
     ui::Label& jump = Label(records.transform(), "jumpStatsTxt", {}, style::kFontBody, true, {190.0f, 60.0f},
                             ui::TextAlign::Left);
-    Place(jump, AnchorPreset::Left, {370.0f, 0.0f});
+    Place(jump, AnchorPreset::Left, {310.0f + 46.0f + kIconGap, 0.0f});
     shop.jumpStatsTxt = Ref<ui::Label>(jump);
 
     ui::Button& rate = IconButton(h, "RateUs", IconShape::Star, {}, {96.0f, 96.0f});
@@ -158,6 +161,10 @@ void BuildHeaderAndHome(ui::RectTransform& safe, ScreenManager& screens, ShopMan
     screens.carLockBuyButon = Ref<GameObject>(locked.gameObject());
     ui::Button& buy = IconButton(locked.transform(), "BuyCar", IconShape::Banknote, {"Buy", "Buy"},
                                  kBarButtonSize, kBuyFace);
+    // The currency of the price above it: a gem for a car priced in diamonds.
+    if (Transform* icon = buy.transform().Find("Icon")) {
+        if (auto* g = icon->gameObject().GetComponent<GarageIcon>()) g->shapeFrom = Ref<GarageIcon>(money);
+    }
     OnClick(buy, shop, &ShopManager::BuyCar);
     locked.gameObject().SetActive(false);
 

@@ -33,6 +33,7 @@ void GarageIcon::Draw(ui::DrawContext& ctx) {
     const float s = 0.5f * std::min(r.size.x, r.size.y);
     const ui::Color col = EffectiveColor();
     const float w = 0.16f;  // stroke weight
+    if (const GarageIcon* from = shapeFrom.get()) shape = from->shape;
     switch (shape) {
         case IconShape::Banknote:
             ctx.AddRoundedRect({c + vec2(-1.0f, -0.6f) * s, vec2(2.0f, 1.2f) * s}, 0.15f * s, col);

@@ -3,6 +3,7 @@
 // The shape can change at run time (the price bar swaps banknote and gem).
 #include <cstdint>
 
+#include "platform/engine/Ref.h"
 #include "platform/ui/Graphic.h"
 
 namespace tv {
@@ -31,6 +32,8 @@ enum class IconShape : std::uint8_t {
 class GarageIcon : public ui::Graphic {
   public:
     IconShape shape = IconShape::Gear;
+    // When set, the shape follows that icon's (a buy button shows the price's currency).
+    Ref<GarageIcon> shapeFrom;
     GarageIcon() { raycastTarget = false; }
     void Draw(ui::DrawContext& ctx) override;
 };

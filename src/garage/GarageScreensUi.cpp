@@ -20,6 +20,13 @@ namespace style = ui::style;
 constexpr glm::vec2 kUpgradePanelSize{900.0f, 720.0f};
 constexpr float kRowHeight = 100.0f;
 constexpr float kRowStep = 112.0f;
+// A row, left to right: icon, title, level bar and number, buy button (200 wide, at the right).
+constexpr float kIconX = 24.0f;
+constexpr float kIconSize = 44.0f;
+constexpr float kTitleX = kIconX + kIconSize + kIconGap;
+constexpr float kTitleWidth = 250.0f;
+constexpr float kTrackX = kTitleX + kTitleWidth + 12.0f;
+constexpr float kTrackWidth = 190.0f;
 constexpr ui::Color kBuyFace{0.06f, 0.42f, 0.22f, 0.95f};
 constexpr ui::Color kAdFace{0.30f, 0.20f, 0.62f, 0.95f};
 
@@ -43,7 +50,7 @@ ui::Button& CloseButton(Transform& panel, const std::string& name) {
     return b;
 }
 
-CarUpgrade& UpgradeRow(Transform& panel, const RowDef& def, float y) {
+CarUpgrade& UpgradeRow(Transform& panel, const RowDef& def, float y, SameFontSize& titles) {
     ui::RectTransform& row = ui::CreateRect(panel, def.property, {kUpgradePanelSize.x - 60.0f, kRowHeight});
     Place(row, AnchorPreset::Top, {0.0f, y});
     Transform& r = row.transform();
@@ -52,23 +59,24 @@ CarUpgrade& UpgradeRow(Transform& panel, const RowDef& def, float y) {
     face.cornerRadius = 16.0f;
     face.raycastTarget = false;
 
-    Place(Icon(r, "icon", def.icon, 44.0f, style::kAccent), AnchorPreset::Left, {44.0f, 0.0f});
+    Place(Icon(r, "icon", def.icon, kIconSize, style::kAccent), AnchorPreset::Left, {kIconX, 0.0f});
     ui::Label& title =
-        Label(r, "titleText", def.title, style::kFontBody, true, {200.0f, 60.0f}, ui::TextAlign::Left);
-    Place(title, AnchorPreset::Left, {84.0f, 0.0f});
+        Label(r, "titleText", def.title, style::kFontBody, true, {kTitleWidth, 60.0f}, ui::TextAlign::Left);
+    Place(title, AnchorPreset::Left, {kTitleX, 0.0f});
+    titles.labels.push_back(Ref<ui::Label>(title));
 
-    ui::Image& track = ui::CreateImage(r, "lvlTrack", {1.0f, 1.0f, 1.0f, 0.12f}, {260.0f, 24.0f});
+    ui::Image& track = ui::CreateImage(r, "lvlTrack", {1.0f, 1.0f, 1.0f, 0.12f}, {kTrackWidth, 24.0f});
     track.cornerRadius = 12.0f;
     track.raycastTarget = false;
-    Place(track, AnchorPreset::Left, {300.0f, 0.0f});
-    ui::Image& bar = ui::CreateImage(r, "lvlSlider", style::kAccent, {260.0f, 24.0f});
+    Place(track, AnchorPreset::Left, {kTrackX, 0.0f});
+    ui::Image& bar = ui::CreateImage(r, "lvlSlider", style::kAccent, {kTrackWidth, 24.0f});
     bar.cornerRadius = 12.0f;
     bar.filled = true;
     bar.fillAmount = 0.05f;
     bar.raycastTarget = false;
-    Place(bar, AnchorPreset::Left, {300.0f, 0.0f});
+    Place(bar, AnchorPreset::Left, {kTrackX, 0.0f});
     ui::Label& level = Label(r, "lvlText", {}, style::kFontBody, true, {70.0f, 60.0f});
-    Place(level, AnchorPreset::Left, {565.0f, 0.0f});
+    Place(level, AnchorPreset::Left, {kTrackX + kTrackWidth + 5.0f, 0.0f});
 
     ui::Button& buy = IconButton(r, "PropertyUpGrade", IconShape::Banknote, {}, {200.0f, 84.0f}, kBuyFace);
     Place(buy, AnchorPreset::Right, {0.0f, 0.0f});
@@ -108,11 +116,13 @@ void BuildUpgradeScreen(ui::RectTransform& safe, ScreenManager& screens) {
     panel.transform().SetLocalScale({1.0f, 0.0f, 1.0f});
 
     std::vector<CarUpgrade*> rows;
+    SameFontSize& titles = panel.gameObject().AddComponent<SameFontSize>();
     for (std::size_t i = 0; i < kRows.size(); ++i) {
         const float top =
             (kUpgradePanelSize.y - kRowStep * static_cast<float>(kRows.size()) + (kRowStep - kRowHeight)) *
             0.5f;
-        rows.push_back(&UpgradeRow(panel.transform(), kRows[i], -(top + kRowStep * static_cast<float>(i))));
+        rows.push_back(
+            &UpgradeRow(panel.transform(), kRows[i], -(top + kRowStep * static_cast<float>(i)), titles));
     }
     // Every row shares the nitro row's button, lock notice, bar and price label.
     CarUpgrade& nos = *rows.back();
@@ -120,7 +130,7 @@ void BuildUpgradeScreen(ui::RectTransform& safe, ScreenManager& screens) {
     ui::Label& lockedTxt = Label(nosRow, "lockedTxt", {}, 22.0f, true, {260.0f, 96.0f});
     lockedTxt.bestFit = false;
     lockedTxt.color = style::kWarning;
-    Place(lockedTxt, AnchorPreset::Left, {300.0f, 0.0f});
+    Place(lockedTxt, AnchorPreset::Left, {kTrackX, 0.0f});
     Transform* nosBar = nosRow.Find("lvlSlider");
     Transform* nosButton = nosRow.Find("PropertyUpGrade");
     if (nosBar) nosBar->gameObject().SetActive(false);
@@ -274,6 +284,9 @@ void BuildPopups(ui::RectTransform& safe, ScreenManager& screens, ShopManager& s
                                  {340.0f, 110.0f}, kBuyFace);
     Place(yes, AnchorPreset::Bottom, {190.0f, 40.0f});
     screens.YesConfirmButton = Ref<ui::Button>(yes);
+    if (Transform* yesIcon = yes.transform().Find("Icon")) {
+        if (auto* g = yesIcon->gameObject().GetComponent<GarageIcon>()) g->shapeFrom = Ref<GarageIcon>(icon);
+    }
     ui::Button& no =
         IconButton(confirm, "CloseConfirmation", IconShape::Close, {"No", "No"}, {340.0f, 110.0f});
     Place(no, AnchorPreset::Bottom, {-190.0f, 40.0f});

@@ -1,6 +1,33 @@
 #include "garage/GarageUiKit.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tv::garage_ui {
+
+void SameFontSize::LateUpdate() {
+    std::vector<std::string> texts;
+    for (const Ref<ui::Label>& l : labels) {
+        ui::Label* label = l.get();
+        if (!label || !ui::RectOf(*label).laidOut()) return;
+        texts.push_back(label->text() + "@" + std::to_string(ui::RectOf(*label).size().x));
+    }
+    if (texts == seen_) return;
+    seen_ = std::move(texts);
+    float common = 1e9f;
+    for (const Ref<ui::Label>& l : labels) {
+        ui::Label& label = *l.get();
+        const float width = label.PreferredSize().x;
+        const float box = ui::RectOf(label).size().x;
+        common = std::min(common, width > box ? label.fontSize * box / width : label.fontSize);
+    }
+    for (const Ref<ui::Label>& l : labels) {
+        ui::Label& label = *l.get();
+        label.bestFit = true;
+        label.bestFitMinSize = minSize;
+        label.bestFitMaxSize = std::max(minSize, std::floor(common));
+    }
+}
 
 ui::RectTransform& Place(Component& c, ui::AnchorPreset anchor, glm::vec2 position) {
     return ui::RectOf(c).SetAnchorPreset(anchor).SetPosition(position);

@@ -3,6 +3,7 @@
 // localized labels, and the wiring of a button to an operation through a Ref.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -39,5 +40,20 @@ void OnClick(ui::Button& button, T& target, void (T::*fn)()) {
 }
 
 ui::RectTransform& Place(Component& c, ui::AnchorPreset anchor, glm::vec2 position);
+
+// Room left between an icon and the label beside it.
+inline constexpr float kIconGap = 20.0f;
+
+// Keeps a column of labels (row titles) on one font size: the largest at which every one of them fits
+// its box on one line, so a long word in one row does not leave that row smaller than the others.
+class SameFontSize : public Component {
+  public:
+    std::vector<Ref<ui::Label>> labels;
+    float minSize = 18.0f;
+    void LateUpdate() override;
+
+  private:
+    std::vector<std::string> seen_;
+};
 
 }  // namespace tv::garage_ui

@@ -10,13 +10,16 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/input/InputService.h"
 #include "platform/localization/Localization.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiStyle.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTweens.h"
 
 namespace tv {
@@ -76,6 +79,36 @@ void ScreenManager::Start() {
     StartCoroutine(FadeIn());
 }
 
+void ScreenManager::Update() {
+    // Esc is the desktop's back button. A text field or an open dropdown takes it first; their state is
+    // read from the frame before, as the toolkit may already have closed them on this very press.
+    bool uiHoldsEscape = ui::UiSystem::Get().focused() != nullptr;
+    for (ui::Dropdown* d : FindObjectsOfType<ui::Dropdown>())
+        uiHoldsEscape = uiHoldsEscape || d->listObject();
+    const bool escape = InputService::Get().GetKeyDown(SDL_SCANCODE_ESCAPE);
+    if (escape && !uiHeldEscape_ && !uiHoldsEscape) Back();
+    uiHeldEscape_ = uiHoldsEscape;
+}
+
+bool ScreenManager::Back() {
+    auto open = [](const Ref<GameObject>& g) { return g && g->activeInHierarchy(); };
+    // The top-most layer first: pop-ups and the mode screen lie over the screens.
+    if (open(testConfirmation)) {
+        CloseTestConfirmation();
+    } else if (open(confirmationMenu)) {
+        CloseConfirmation();
+    } else if (open(ModeScreen)) {
+        CloseModeScreen();
+    } else if (open(bankScreen)) {
+        BankScreenClose();
+    } else if (ui::Button* b = backButton.get(); b && b->gameObject().activeInHierarchy()) {
+        b->onClick.Invoke();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 Sequence ScreenManager::FadeIn() {
     co_await WaitSeconds(0.3);
     ui::Image* fade = FadeImage.get();
@@ -94,12 +127,19 @@ void ScreenManager::SetHeader(const std::string& tableKey) {
 void ScreenManager::HeaderFlash(float toCyanSeconds, float toWhiteSeconds) {
     ui::Label* l = headerText.get();
     if (!l) return;
+    // A flash eases back to the colour it started from, so one started while another runs (or was cut
+    // off by a hidden header) would settle on cyan: every flash starts from white and ends on white.
+    TweenEngine::Get().Kill(static_cast<const void*>(static_cast<const Component*>(l)));
+    l->color = ui::kWhite;
     Ref<ui::Label> ref(*l);
     ui::DOColor(*l, ui::style::kAccent, toCyanSeconds)
         .SetEase(Ease::InFlash)
         .OnComplete([ref, toWhiteSeconds] {
-            if (ui::Label* label = ref.get())
-                ui::DOColor(*label, ui::kWhite, toWhiteSeconds).SetEase(Ease::Flash);
+            ui::Label* label = ref.get();
+            if (!label) return;
+            ui::DOColor(*label, ui::kWhite, toWhiteSeconds).SetEase(Ease::Flash).OnComplete([ref] {
+                if (ui::Label* settled = ref.get()) settled->color = ui::kWhite;
+            });
         });
 }
 
@@ -245,6 +285,11 @@ void ScreenManager::OpenUpGrade() {
     isBankClosedOnMainMenuActive = false;
     if (Transform* panel = Child(upGradeMenu, 0)) DOScaleY(*panel, 1.1f, 0.33f).SetEase(Ease::OutBack);
     CameraPreset(-6, 310, 33, 4.6f);
+    if (CameraRotate* cam = CameraRotate::TryInstance()) {
+        Transform* panel = Child(upGradeMenu, 0);
+        auto* rect = panel ? panel->gameObject().GetComponent<ui::RectTransform>() : nullptr;
+        cam->coveringPanel = rect ? Ref<ui::RectTransform>(*rect) : Ref<ui::RectTransform>();
+    }
     if (ui::Button* b = backButton.get()) {
         b->onClick.AddListener([self = Ref<ScreenManager>(*this)] {
             if (ScreenManager* s = self.get()) s->CloseUpGrade();
@@ -274,7 +319,11 @@ void ScreenManager::CloseUpGrade() {
     }
     Show(settingsButton, true);
     isCamSetPosition = false;
-    if (CameraRotate* cam = CameraRotate::TryInstance()) cam->SetDefaultCameraRotation(10);
+    if (CameraRotate* cam = CameraRotate::TryInstance()) {
+        cam->SetDefaultCameraRotation(10);
+        cam->coveringPanel = {};
+    }
+    Show(carStats, true);
     Show(homeScreen, true);
     Show(upGradeMenu, false);
 }
@@ -314,6 +363,11 @@ void ScreenManager::CloseScreen() {
 }
 
 void ScreenManager::BankOpenScreen() {
+    // What the bank covers comes back as it was: the upgrade screen keeps its car card, customize not.
+    if (!bankScreen || !bankScreen->activeSelf()) {
+        carStatsBeforeBank_ = carStats && carStats->activeSelf();
+        homeBeforeBank_ = homeScreen && homeScreen->activeSelf();
+    }
     isOpenScreen = true;
     Show(bankScreen, true);
     Show(carStats, false);
@@ -331,6 +385,9 @@ void ScreenManager::BankScreenClose() {
     if (isBankClosedOnMainMenuActive) {
         Show(carStats, true);
         Show(homeScreen, true);
+    } else {
+        Show(carStats, carStatsBeforeBank_);
+        Show(homeScreen, homeBeforeBank_);
     }
     PlayerManager& wallet = Wallet();
     wallet.AddCash(0);

@@ -69,6 +69,9 @@ class ScreenManager : public SceneSingleton<ScreenManager> {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    void Update() override;
+    // One step back, as the back button or Esc: closes the top-most pop-up or screen. False on home.
+    bool Back();
 
     // ---- mode screen and launch
     void OpenModeScreen();
@@ -119,6 +122,9 @@ class ScreenManager : public SceneSingleton<ScreenManager> {
     void CameraPreset(int pitch, int yawAbove180, int yawOtherwise, float distance);
 
     std::string headerKey_ = "HeaderGaraj";
+    bool carStatsBeforeBank_ = true;
+    bool homeBeforeBank_ = true;
+    bool uiHeldEscape_ = false;
     std::uint64_t languageListener_ = 0;
     bool launching_ = false;
 };

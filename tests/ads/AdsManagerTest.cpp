@@ -40,9 +40,11 @@ TEST_F(AdsManagerTest, WithNoAdvertLoadedRequestsOnlyLog) {
     AdsManager::InsterstitialGoster();
     AdsManager::Instance().RewardedReklamGoster(AdsManager::kRewardCash);
     AdsManager::SetRewardValue(2500);
-    ASSERT_EQ(log.errors().size(), 2u);
-    EXPECT_NE(log.errors()[0].find("Interstitial ad is not ready yet."), std::string::npos);
-    EXPECT_NE(log.errors()[1].find("Rewarded ad is not ready yet."), std::string::npos);
+    EXPECT_EQ(log.errorCount(), 0) << "a missing advert is the normal case, not a fault";
+    EXPECT_TRUE(log.Contains("Interstitial ad is not ready yet."));
+    EXPECT_TRUE(log.Contains("Rewarded ad is not ready yet."));
+    EXPECT_EQ(AdsState::Get().lastToast, "Video not available, try again later")
+        << "the player is told the video did not come";
     EXPECT_EQ(PlayerManager::instance()->cashAmount, 2500);
     EXPECT_EQ(AdsManager::rewardValue(), 2500) << "the pending amount waits for the next request";
 }

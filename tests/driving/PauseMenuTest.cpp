@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DriveFixture.h"
+#include "garage/GarageIcons.h"
 #include "platform/audio/AudioService.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/input/InputService.h"
@@ -70,7 +71,8 @@ TEST_F(PauseMenuTest, SavedChoicesAreRestoredAndTogglesSaveAtOnce) {
     PauseMenu& menu = Menu();
     Seconds(0.4);
     EXPECT_EQ(Text(menu.driveModeTXT), "DRIFT");
-    EXPECT_FALSE(Green(menu.driveModeTXT));
+    for (auto* mode : {&menu.driveModeTXT, &menu.gasTypeTxt})
+        EXPECT_EQ((*mode)->color, PauseMenu::kModeColor) << "a mode is a choice, never shown as an error";
     EXPECT_EQ(VehicleSettings::Get().selectedBehavior, kBehaviorDrift);
     EXPECT_EQ(Text(menu.gasTypeTxt), "GRADUAL");
     EXPECT_TRUE(menu.graDualGas->activeSelf() && menu.gradualBrake->activeSelf());
@@ -95,6 +97,33 @@ TEST_F(PauseMenuTest, SavedChoicesAreRestoredAndTogglesSaveAtOnce) {
     EXPECT_FALSE(car.ESP);
     EXPECT_EQ(Prefs().GetInt(keys::kEspMode), 0);
     EXPECT_EQ(Text(menu.espOnOff), "OFF");
+}
+
+TEST_F(PauseMenuTest, TheScreenFollowsTheStyle) {
+    PauseMenu& menu = Menu();
+    Seconds(0.4);
+    EXPECT_NE(menu.absOnOff->color, ui::style::kWarning);
+    menu.setABS();
+    EXPECT_NE(menu.absOnOff->color, ui::style::kWarning) << "an assist switched off is not an error";
+    Transform& panel = *menu.pausedScreen->transform().Find("pausePanel");
+    Transform* garage = panel.Find("pauseGarage/Text");
+    Transform* resume = panel.Find("GamePausedClose/Text");
+    ASSERT_TRUE(garage && resume);
+    EXPECT_EQ(garage->gameObject().GetComponent<ui::Label>()->text(), "GARAGE") << "cased like RESUME";
+    EXPECT_EQ(resume->gameObject().GetComponent<ui::Label>()->text(), "RESUME");
+    Transform* gem = panel.Find("diamondIcon");
+    ASSERT_NE(gem, nullptr);
+    ASSERT_NE(gem->gameObject().GetComponent<GarageIcon>(), nullptr) << "the garage's gem";
+    EXPECT_EQ(gem->gameObject().GetComponent<GarageIcon>()->shape, IconShape::Gem);
+}
+
+TEST_F(PauseMenuTest, PausingWithoutAnAdvertLogsNoError) {
+    PauseMenu& menu = Menu();
+    Seconds(0.4);
+    LogCapture log;
+    menu.GamePausedOpen();
+    menu.GamePausedClose();
+    EXPECT_EQ(log.errorCount(), 0);
 }
 
 TEST_F(PauseMenuTest, PauseFreezesTheGameAndShowsBalancesAndDistances) {

@@ -6,6 +6,8 @@
 #include "ads/AdsManager.h"
 #include "garage/CameraRotate.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/input/InputService.h"
+#include "platform/render/Camera.h"
 
 namespace tv::test {
 namespace {
@@ -25,6 +27,12 @@ class ScreenManagerTest : public GarageFixture {
   protected:
     void SetUp() override { OpenGarage({{"ALFA"}, {"BETA", 5000}}); }
     ui::Button& back() { return *screens().backButton; }
+    // The settings screen is the scene's own; these tests need only something to open.
+    void UseStandInSettings() {
+        GameObject& s = GameObject::Create("settingsScreen");
+        s.SetActive(false);
+        screens().settingsScreen = Ref<GameObject>(s);
+    }
 };
 
 TEST_F(ScreenManagerTest, StartResetsTheDriveStateAndFadesIn) {
@@ -56,6 +64,48 @@ TEST_F(ScreenManagerTest, TheBankReturnsToTheScreenThatOpenedIt) {
     EXPECT_FALSE(IsActive("homeScreen"));
     EXPECT_TRUE(IsActive("upGradeMenu"));
     EXPECT_TRUE(IsActive("headerBar"));
+    EXPECT_TRUE(IsActive("carStats")) << "the upgrade screen keeps the car's card";
+    Click("backButton");
+    Click("NextVehicle");
+    EXPECT_TRUE(IsActive("carStats")) << "and so does the home screen after it";
+
+    Click("PreviousVehicle");
+    Click("OpenCustomizeMenu");
+    screens().BankOpenScreen();
+    Frames(2);
+    Click("BankScreenClose");
+    EXPECT_FALSE(IsActive("carStats")) << "customize has no card; the bank does not bring it back";
+}
+
+TEST_F(ScreenManagerTest, EscapeGoesBackOneScreen) {
+    auto escape = [&] {
+        InputService::Get().InjectKey(SDL_SCANCODE_ESCAPE, true);
+        Frames(1);
+        InputService::Get().InjectKey(SDL_SCANCODE_ESCAPE, false);
+        Frames(30);
+    };
+    Click("OpenUpGrade");
+    screens().BankOpenScreen();
+    Frames(2);
+    escape();
+    EXPECT_FALSE(IsActive("bankScreen"));
+    EXPECT_TRUE(IsActive("upGradeMenu"));
+    escape();
+    EXPECT_FALSE(IsActive("upGradeMenu"));
+    EXPECT_TRUE(IsActive("homeScreen"));
+    EXPECT_TRUE(IsActive("carStats"));
+    Click("playButton");
+    escape();
+    EXPECT_FALSE(IsActive("ModeScreen"));
+    UseStandInSettings();
+    Click("settingsButton");
+    ASSERT_TRUE(screens().isOpenScreen);
+    escape();
+    EXPECT_FALSE(screens().isOpenScreen);
+    EXPECT_TRUE(IsActive("homeScreen"));
+    escape();  // nothing further back than home
+    EXPECT_TRUE(IsActive("homeScreen"));
+    EXPECT_FALSE(screens().Back());
 }
 
 TEST_F(ScreenManagerTest, BackButtonCarriesTheHandlersOfTheScreenThatShowedIt) {
@@ -98,13 +148,87 @@ TEST_F(ScreenManagerTest, TheUpgradeScreenEasesTheCameraIntoItsPresetView) {
 }
 
 TEST_F(ScreenManagerTest, HeaderFlashesCyanAndReturnsToWhite) {
+    ui::Label& header = *screens().headerText;
+    auto white = [&] { return header.color == ui::kWhite; };
     Click("OpenUpGrade", 0);
     Frames(3);
-    ui::Label& header = *screens().headerText;
     EXPECT_LT(header.color.r, 0.99f) << "red falls while the title turns cyan";
     Seconds(0.6);
-    EXPECT_NEAR(header.color.r, 1.0f, 1e-4f);
-    EXPECT_NEAR(header.color.g, 1.0f, 1e-4f);
+    EXPECT_TRUE(white());
+
+    // Screen changes that flash twice, or flash while a flash runs, still end on white.
+    Click("backButton", 3);
+    UseStandInSettings();
+    Click("settingsButton", 0);
+    Seconds(1.0);
+    EXPECT_TRUE(white()) << "settings";
+    Click("backButton", 4);
+    Click("OpenUpGrade", 2);
+    Seconds(1.0);
+    EXPECT_TRUE(white()) << "upgrade right after settings";
+}
+
+TEST_F(ScreenManagerTest, TheUpgradeCameraFramesTheCarBesideThePanel) {
+    CameraRotate& cam = CameraRotate::Instance();
+    const auto* lens = cam.GetComponent<Camera>();
+    ASSERT_NE(lens, nullptr);
+    for (glm::vec2 size : {glm::vec2(1280, 720), glm::vec2(2400, 1080), glm::vec2(800, 600)}) {
+        ui::UiSystem::Get().SetScreenSize(size);
+        Click("OpenUpGrade");
+        ui::UiSystem::Get().Layout();  // a window lays the screen out every frame; headless only on demand
+        Seconds(12.0);
+        const glm::vec2 free = cam.FreeScreenSpan();
+        ASSERT_LT(free.y - free.x, 0.9f) << "the panel covers part of the screen at " << size.x;
+        // Where the look point lands on the screen, 0..1 across.
+        const glm::vec3 target = cam.targetObject->transform().position();
+        const glm::vec4 clip = lens->ViewProjection(size.x / size.y) * glm::vec4(target, 1.0f);
+        const float x = 0.5f * (clip.x / clip.w + 1.0f);
+        EXPECT_NEAR(x, 0.5f * (free.x + free.y), 0.03f) << size.x << "x" << size.y;
+        // The half span beside the look point fits the free part.
+        const float dist = glm::length(cam.transform().position() - target);
+        const float halfView = std::tan(glm::radians(lens->fieldOfViewDeg) * 0.5f) * size.x / size.y;
+        EXPECT_GE((free.y - free.x) * dist * halfView * 2.0f + 0.05f, cam.frameSpanM) << size.x;
+        EXPECT_GE(dist, 4.6f - 0.05f);
+        Click("backButton");
+    }
+    EXPECT_EQ(cam.coveringPanel.get(), nullptr);
+}
+
+TEST_F(ScreenManagerTest, RowTitlesShareOneSizeAndKeepClearOfTheirIcons) {
+    Loc().SetLanguage(Loc().IndexOfLanguage("it"));  // the longest words of the six
+    Click("OpenUpGrade");
+    ui::UiSystem::Get().Layout();
+    Frames(2);
+    ui::UiSystem::Get().Layout();
+    std::vector<float> sizes;
+    for (const char* row : {"engine", "tires", "turbo", "transmission", "suspension", "nos"}) {
+        auto* title = FindAnywhere(std::string(row) + "/titleText")->GetComponent<ui::Label>();
+        auto* icon = FindAnywhere(std::string(row) + "/icon");
+        ASSERT_TRUE(title && icon) << row;
+        sizes.push_back(title->shownFontSize());
+        const float gap = ui::RectOf(*title).screenBounds().min.x -
+                          ui::RectOf(*icon->GetComponent<GarageIcon>()).screenBounds().max().x;
+        EXPECT_GT(gap, 5.0f) << row;
+    }
+    for (float size : sizes) EXPECT_FLOAT_EQ(size, sizes.front());
+    std::vector<float> stats;
+    for (const char* row : {"_speedSliderTitle", "_handlingSliderTitle", "_offroadSliderTitle"})
+        stats.push_back(FindAnywhere(row)->GetComponent<ui::Label>()->shownFontSize());
+    for (float size : stats) EXPECT_FLOAT_EQ(size, stats.front());
+}
+
+TEST_F(ScreenManagerTest, BuyButtonsShowTheCurrencyOfThePrice) {
+    OpenGarage({{"ALFA"}, {"BETA", 5000}, {"GAMMA", 10, true}});
+    auto iconOf = [&](const std::string& button) {
+        GarageIcon* icon = FindAnywhere(button + "/Icon")->GetComponent<GarageIcon>();
+        return icon->shapeFrom ? icon->shapeFrom->shape : icon->shape;
+    };
+    Click("NextVehicle");
+    EXPECT_EQ(iconOf("BuyCar"), IconShape::Banknote);
+    Click("NextVehicle");
+    EXPECT_EQ(iconOf("BuyCar"), IconShape::Gem);
+    Click("BuyCar");
+    EXPECT_EQ(iconOf("YesConfirmButton"), IconShape::Gem);
 }
 
 TEST_F(ScreenManagerTest, LockedCarDimsTheSceneAndDisablesPlay) {
@@ -140,6 +264,8 @@ TEST_F(ScreenManagerTest, WithoutAdvertsTheOffersChangeNothing) {
     Click("ShopCashVideoAdsShow");
     Click("MainMenuDiamondAdsShow");
     EXPECT_TRUE(log.Contains("Rewarded ad is not ready yet."));
+    EXPECT_EQ(AdsState::Get().lastToast, "Video not available, try again later");
+    EXPECT_EQ(log.errorCount(), 0);
     EXPECT_EQ(wallet().cashAmount, 2500);
     EXPECT_EQ(wallet().diamondAmount, 20);
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "ads/AdsManager.h"
 #include "core/PlayerManager.h"
 #include "support/GameHarness.h"
 
@@ -82,10 +83,26 @@ TEST_F(GarageScenario, ClosingTheBankOpenedFromTheUpgradeScreenReturnsThere) {
     Click("**/BankScreenClose");
     EXPECT_EQ(game.Run("active **/homeScreen"), "false");
     EXPECT_EQ(game.Run("active **/upGradeMenu"), "true");
+    EXPECT_EQ(game.Run("active **/carStats"), "true")
+        << "the car's name and stats stay on the upgrade screen";
+    EXPECT_EQ(game.Run("text **/carNameTxt"), "VELKA");
     Click("**/backButton");
+    EXPECT_EQ(game.Run("active **/carStats"), "true");
+    Click("**/NextVehicle");
+    EXPECT_EQ(game.Run("active **/carStats"), "true");
+    EXPECT_EQ(game.Run("text **/carNameTxt"), "ORKA");
+    Click("**/PreviousVehicle");
     Click("**/BankOpenScreen");
     Click("**/BankScreenClose");
     EXPECT_EQ(game.Run("active **/homeScreen"), "true");
+    EXPECT_EQ(game.Run("active **/carStats"), "true");
+}
+
+TEST_F(GarageScenario, AVideoOfferWithoutAnAdvertTellsThePlayer) {
+    Click("**/BankOpenScreen");
+    Click("**/ShopCashVideoAdsShow");
+    EXPECT_EQ(AdsState::Get().lastToast, "Video not available, try again later");
+    EXPECT_EQ(game.Run("pref get cashAmount"), "int 2500");
 }
 
 TEST_F(GarageScenario, EngineRowPricesFollowTheTableToMaximum) {
