@@ -1,5 +1,6 @@
 #include "platform/ui/Label.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
@@ -17,8 +18,9 @@ void Label::SetText(std::string text) {
 }
 
 Label::Key Label::MakeKey(const Rect& rect) const {
-    return Key{text_,     fontSize,         bestFitMinSize, bestFitMaxSize, lineSpacing, rect,
-               alignment, verticalOverflow, bold,           wrap,           richText,    bestFit};
+    return Key{text_,    fontSize,  bestFitMinSize,   bestFitMaxSize, lineSpacing,
+               rect,     alignment, verticalOverflow, bold,           wrap,
+               richText, bestFit,   shrinkToFit};
 }
 
 const TextLayoutResult& Label::Layout() {
@@ -42,6 +44,10 @@ const TextLayoutResult& Label::LayoutIn(const Rect& rect) {
         layout_ = LayoutTextBestFit(fonts, runs, params, std::min(bestFitMinSize, maxSize), maxSize);
     } else {
         layout_ = LayoutText(fonts, runs, params);
+        const float floor = std::min(bestFitMinSize, fontSize);
+        if (shrinkToFit && !layout_.fits && rect.size.x > 0.0f && rect.size.y > 0.0f && floor < fontSize) {
+            layout_ = LayoutTextBestFit(fonts, runs, params, floor, fontSize);
+        }
     }
     key_ = std::move(key);
     cached_ = true;

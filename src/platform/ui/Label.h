@@ -1,8 +1,8 @@
 #pragma once
 // UTF-8 text with rich-text tags (RichText.h), one font family in regular and bold, alignment, wrap,
 // vertical overflow and best fit (the largest size between bestFitMinSize and bestFitMaxSize — or
-// fontSize — at which the text fits its rect). Not a raycast target by default, so a label on a
-// button never hides the button from the pointer.
+// fontSize — at which the text fits its rect). Lines break between words, never inside one. Not a raycast
+// target by default, so a label on a button never hides the button from the pointer.
 #include <string>
 
 #include "platform/ui/Graphic.h"
@@ -27,6 +27,10 @@ class Label : public Graphic {
     bool bestFit = false;
     float bestFitMinSize = 16.0f;
     float bestFitMaxSize = 0.0f;  // 0: fontSize
+    // Text that does not fit its rect at its size (a long translation, a word wider than a button)
+    // shrinks to the largest whole size that fits, down to bestFitMinSize, as best fit does. Off: the
+    // text keeps its size and runs past the rect.
+    bool shrinkToFit = true;
 
     void Draw(DrawContext& ctx) override;
 
@@ -44,7 +48,7 @@ class Label : public Graphic {
         Rect rect;
         TextAlign alignment;
         VerticalOverflow overflow;
-        bool bold, wrap, richText, bestFit;
+        bool bold, wrap, richText, bestFit, shrinkToFit;
         friend bool operator==(const Key&, const Key&) = default;
     };
     Key MakeKey(const Rect& rect) const;

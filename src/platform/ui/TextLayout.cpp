@@ -50,14 +50,21 @@ struct LineRange {
     std::size_t begin, end;
 };
 
+// A line may end at a space (which it drops) or after a hyphen; never inside a word. A word wider than
+// the rect keeps its own line and runs past it (fits reports false, so best fit shrinks it instead).
+bool BreaksAfter(char32_t cp) {
+    return cp == '-' || cp == 0x2010 || cp == 0x2013;
+}
+
 std::vector<LineRange> BreakLines(FontLibrary& fonts, const std::vector<Item>& items, bool wrap,
                                   float maxWidth) {
     std::vector<LineRange> lines;
     const std::size_t n = items.size();
     std::size_t i = 0;
     while (i <= n) {
-        std::size_t start = i, end = n, next = n + 1;
-        std::size_t lastSpace = n;
+        const std::size_t start = i;
+        std::size_t end = n, next = n + 1;
+        std::size_t breakEnd = n, breakNext = n;  // the last place this line may end, if any
         float x = 0.0f;
         for (std::size_t k = start; k <= n; ++k) {
             if (k == n) {
@@ -72,17 +79,18 @@ std::vector<LineRange> BreakLines(FontLibrary& fonts, const std::vector<Item>& i
                 break;
             }
             float adv = it.advance + (k > start ? KernBetween(fonts, items[k - 1], it) : 0.0f);
-            if (wrap && k > start && it.cp != ' ' && x + adv > maxWidth + kEpsilon) {
-                if (lastSpace != n && lastSpace > start) {
-                    end = lastSpace;
-                    next = lastSpace + 1;
-                } else {
-                    end = k;  // one word wider than the rect: break inside it
-                    next = k;
-                }
+            if (wrap && k > start && it.cp != ' ' && x + adv > maxWidth + kEpsilon && breakEnd != n) {
+                end = breakEnd;
+                next = breakNext;
                 break;
             }
-            if (it.cp == ' ') lastSpace = k;
+            if (it.cp == ' ' && k > start) {
+                breakEnd = k;
+                breakNext = k + 1;
+            } else if (BreaksAfter(it.cp)) {
+                breakEnd = k + 1;
+                breakNext = k + 1;
+            }
             x += adv;
         }
         lines.push_back({start, end});
@@ -170,13 +178,20 @@ TextLayoutResult LayoutText(FontLibrary& fonts, const std::vector<TextRun>& runs
         if (col == 2) left = p.rect.max().x - m.width;
         float baseline = y - m.ascent;
         float x = left;
+        TextLine line;
         for (std::size_t k = m.range.begin; k < m.range.end; ++k) {
             const Item& it = items[k];
             if (k > m.range.begin) x += KernBetween(fonts, items[k - 1], it);
             if (it.cp != ' ') out.glyphs.push_back({{x, baseline}, it.size, it.fontId, it.glyph, it.color});
+            AppendUtf8(line.text, it.cp);
             x += it.advance;
         }
-        out.lines.push_back({baseline, left, m.width, m.ascent, m.descent});
+        line.baselineY = baseline;
+        line.left = left;
+        line.width = m.width;
+        line.ascent = m.ascent;
+        line.descent = m.descent;
+        out.lines.push_back(std::move(line));
         out.caret = {x, baseline};
         y -= advanceOf(m);
     }

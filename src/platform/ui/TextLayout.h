@@ -1,8 +1,11 @@
 #pragma once
 // Lays out styled runs in a rectangle: line breaks, word wrap, alignment, vertical overflow and best fit.
+// Wrapping breaks at spaces and after hyphens, never inside a word: a word wider than the rect runs past
+// it on its own line and the layout reports that it does not fit.
 // Pure arithmetic on font metrics in canvas units: no GPU and no atlas needed.
 #include <glm/glm.hpp>
 
+#include <string>
 #include <vector>
 
 #include "platform/ui/Font.h"
@@ -36,6 +39,7 @@ struct TextLine {
     float width = 0.0f;
     float ascent = 0.0f;
     float descent = 0.0f;  // positive, below the baseline
+    std::string text;      // the characters on the line (UTF-8, the space it broke at left out)
 };
 
 struct TextLayoutResult {

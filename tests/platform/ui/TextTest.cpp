@@ -44,7 +44,15 @@ TEST_F(TextTest, WrapsAlignsAndBreaksLines) {
     EXPECT_FALSE(unwrapped.fits);
 
     TextLayoutResult word = Lay("Supercalifragilistic", {100, 1000});
-    EXPECT_GT(word.lines.size(), 1u) << "a word wider than the rect breaks inside";
+    ASSERT_EQ(word.lines.size(), 1u) << "a word wider than the rect is never split";
+    EXPECT_EQ(word.lines[0].text, "Supercalifragilistic");
+    EXPECT_FALSE(word.fits) << "so best fit and shrinking take a smaller size";
+
+    TextLayoutResult words = Lay("short Supercalifragilistic end-to-end", {150, 1000});
+    std::vector<std::string> shown;
+    for (const TextLine& l : words.lines) shown.push_back(l.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"short", "Supercalifragilistic", "end-to-", "end"}))
+        << "breaks at spaces (dropped) and after hyphens";
 
     TextLayoutResult breaks = Lay("a\\nb\n\nc", {1000, 1000});
     EXPECT_EQ(breaks.lines.size(), 4u);
@@ -71,12 +79,39 @@ TEST_F(TextTest, BestFitShrinksUntilTheTextFits) {
     EXPECT_TRUE(label.Layout().fits);
     label.fontSize = shrunk + 1.0f;
     label.bestFit = false;
+    label.shrinkToFit = false;
     EXPECT_FALSE(label.Layout().fits) << "one size up would not fit: the largest fitting size was found";
 
     label.bestFit = true;
     label.fontSize = 96.0f;
     label.SetText(std::string(400, 'W'));
     EXPECT_EQ(label.shownFontSize(), 20.0f) << "never below the minimum";
+}
+
+// The captions that came out as AMÉLIORATI/ONS and PERSONNAL/ISER: in buttons tall enough for two lines
+// they shrink to one line or wrap between words, with best fit and without.
+TEST_F(TextTest, CaptionsNeverBreakInsideAWord) {
+    Canvas& canvas = NewCanvas();
+    const char* captions[] = {"AMÉLIORATIONS", "PERSONNALISER", "POTENZIAMENTI", "PERSONALIZZA",
+                              "PERSONALIZAR",  "PROBEFAHRT",    "ESSAI ROUTIER", "PROVA SU STRADA"};
+    for (bool bestFit : {true, false}) {
+        for (const char* caption : captions) {
+            Button& b =
+                CreateButton(canvas.transform(), caption, caption, {300.0f, 170.0f});  // room for two lines
+            Label& l = *b.gameObject().GetComponentInChildren<Label>();
+            l.fontSize = 64.0f;
+            l.bold = true;
+            l.bestFit = bestFit;
+            l.bestFitMinSize = 20.0f;
+            ui().Layout();
+            const TextLayoutResult& r = l.Layout();
+            EXPECT_TRUE(r.fits) << caption;
+            std::string joined;
+            for (const TextLine& line : r.lines) joined += (joined.empty() ? "" : " ") + line.text;
+            EXPECT_EQ(joined, caption) << "a line ends only where a space was";
+            EXPECT_LT(r.fontSize, 64.0f) << caption;
+        }
+    }
 }
 
 TEST_F(TextTest, TruncateDropsLinesThatDoNotFit) {
