@@ -1,5 +1,6 @@
 #include "Game.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -20,6 +21,12 @@ int RunGame(const Options& options) {
     if (options.script == "-") {
         script = &std::cin;
     } else if (!options.script.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(options.script, ec)) {
+            // A folder opens as an empty stream: the run would end at once and look like success.
+            std::cerr << "tarvano: the script '" << options.script << "' is a folder, not a file\n";
+            return 2;
+        }
         file.open(options.script);
         if (!file) {
             std::cerr << "tarvano: cannot read the script '" << options.script << "'\n";

@@ -21,6 +21,21 @@ namespace {
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 // A long hitch (a scene load, a debugger) must not turn into a burst of physics steps.
 constexpr double kMaxWindowFrameSeconds = 0.1;
+
+std::unique_ptr<PreferenceStore> OpenSavedGame(const std::filesystem::path& dataDir) {
+    std::filesystem::path file = dataDir / "prefs.db";
+    std::error_code ec;
+    // SQLite only says "unable to open database file" here, which sends the player looking for a disk fault.
+    if (std::filesystem::is_directory(file, ec)) {
+        Log::Error(
+            "Cannot use the saved-game file {}: it is a folder, not a file; progress is kept in memory "
+            "for this run only",
+            file.string());
+        return PreferenceStore::InMemory();
+    }
+    return PreferenceStore::Open(dataDir);
+}
+
 }  // namespace
 
 GameSession::GameSession(const Options& options, std::istream* script, std::ostream& out)
@@ -30,7 +45,7 @@ GameSession::GameSession(const Options& options, std::istream* script, std::ostr
     if (options.seed) engine.random().SetSeed(*options.seed);
     engine.SetBuildList(scenes::BuildList());
 
-    engine.SetService(PreferenceStore::Open(paths_.dataDir));
+    engine.SetService(OpenSavedGame(paths_.dataDir));
     Loc().LoadDefaultTable();
     Config().Load(paths_.assetsDir / "config" / "settings.json", paths_.configDir / "settings.json");
     // Headless runs never start a browser; they log the address instead.

@@ -17,6 +17,9 @@ using nlohmann::json;
 constexpr std::array<std::string_view, kBodyStyleCount> kStyleNames = {
     "hatchback", "coupe", "sedan", "muscle", "sports", "pickup", "offroad", "supercar"};
 
+// Far above any real gearbox; it keeps a typo from overflowing the float the vehicle uses.
+constexpr double kMaxGearRatio = 20.0;
+
 // Reads the fields of one car; every problem lands in the reader, so the caller sees them all.
 class CarReader {
   public:
@@ -25,8 +28,8 @@ class CarReader {
 
     CarDescription Read() {
         CarDescription d;
-        d.name = r_.String(car_, "name", "", where_, true);
-        d.displayName = r_.String(car_, "displayName", d.name, where_, true);
+        d.name = NonEmpty("name");
+        d.displayName = NonEmpty("displayName");
         std::string style = r_.String(car_, "bodyStyle", "", where_, true);
         if (!style.empty() && !ParseBodyStyle(style, d.bodyStyle))
             r_.Fail(where_, fmt::format("'bodyStyle' is \"{}\"; use one of hatchback, coupe, sedan, muscle, "
@@ -55,6 +58,13 @@ class CarReader {
     }
 
   private:
+    std::string NonEmpty(const char* field) {
+        std::string text = r_.String(car_, field, "", where_, true);
+        if (text.empty() && car_.contains(field) && car_[field].is_string())
+            r_.Fail(where_, fmt::format("'{}' is empty; every car needs one", field));
+        return text;
+    }
+
     const json& Object(const json& parent, const char* field, const std::string& where) {
         static const json kEmpty = json::object();
         if (!r_.Require(parent, field, where)) return kEmpty;
@@ -69,8 +79,10 @@ class CarReader {
     float Ranged(const json& o, const char* field, double fallback, double lo, double hi,
                  const std::string& where, bool required = true) {
         double v = r_.Number(o, field, fallback, where, required);
-        if (v < lo || v > hi)
+        if (v < lo || v > hi) {
             r_.Fail(where, fmt::format("'{}' is {}; it must lie between {} and {}", field, v, lo, hi));
+            return static_cast<float>(fallback);
+        }
         return static_cast<float>(v);
     }
 
@@ -163,8 +175,9 @@ class CarReader {
         }
         t.gearRatios.clear();
         for (std::size_t i = 0; i < g.size(); ++i) {
-            if (!g[i].is_number() || g[i].get<double>() <= 0) {
-                r_.Fail(where, fmt::format("'gearRatios' entry {} should be a positive number", i + 1));
+            if (!g[i].is_number() || g[i].get<double>() <= 0 || g[i].get<double>() > kMaxGearRatio) {
+                r_.Fail(where, fmt::format("'gearRatios' entry {} should be a positive number up to {}",
+                                           i + 1, kMaxGearRatio));
                 return;
             }
             float ratio = g[i].get<float>();

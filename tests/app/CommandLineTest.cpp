@@ -91,5 +91,33 @@ TEST(CommandLine, ABrokenCarCatalogueStopsTheGameWithOneMessage) {
     EXPECT_EQ(errors, 1u) << log;
 }
 
+// A folder where a file belongs is named for what it is, not reported as empty or unreadable.
+TEST(CommandLine, AFolderWhereAFileBelongsIsSaidToBeAFolder) {
+    TempDir dir;
+    std::string err = (dir.path() / "err.txt").string();
+    Result script = Tarvano(
+        "--headless --data-dir " + (dir.path() / "data").string() + " --script " + dir.path().string(), "",
+        err);
+    EXPECT_EQ(script.status, 2);
+    EXPECT_NE(ReadFile(err).find("is a folder"), std::string::npos) << ReadFile(err);
+
+    std::filesystem::create_directories(dir.path() / "data2" / "prefs.db");
+    Result prefs = Tarvano("--headless --frames 3 --data-dir " + (dir.path() / "data2").string());
+    EXPECT_EQ(prefs.status, 0);
+    std::string log = ReadFile(dir.path() / "data2" / "tarvano.log");
+    EXPECT_NE(log.find("prefs.db: it is a folder, not a file"), std::string::npos) << log;
+}
+
+TEST(CommandLine, EachRunKeepsThePreviousRunsLog) {
+    TempDir dir;
+    std::string data = (dir.path() / "data").string();
+    ASSERT_EQ(Tarvano("--headless --frames 1 --seed 1 --data-dir " + data).status, 0);
+    ASSERT_EQ(Tarvano("--headless --frames 2 --seed 2 --data-dir " + data).status, 0);
+    EXPECT_NE(ReadFile(dir.path() / "data" / "tarvano.log.1").find("stopped after 1 frames"),
+              std::string::npos);
+    EXPECT_NE(ReadFile(dir.path() / "data" / "tarvano.log").find("stopped after 2 frames"),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace tv::test

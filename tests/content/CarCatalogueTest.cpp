@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -57,6 +58,30 @@ TEST(CarCatalogue, SyntaxErrorNamesFileAndLine) {
     EXPECT_NE(r.error.find(path.string() + ":3:"), std::string::npos) << r.error;
 }
 
+// A number past what a double holds used to escape the loader as an exception and end the game.
+TEST(CarCatalogue, NumberOutOfRangeIsAnErrorNamingTheLine) {
+    test::TempDir dir;
+    std::string text = RealJson().dump(2);
+    std::size_t at = text.find("\"price\": ");
+    ASSERT_NE(at, std::string::npos);
+    std::size_t value = at + std::string("\"price\": ").size();
+    text.replace(value, text.find_first_of(",\n", value) - value, "1e999");
+    auto path = Write(dir, text);
+    CarCatalogueResult r = LoadCarCatalogue(path);
+    EXPECT_FALSE(r.ok());
+    std::size_t line = 1 + std::count(text.begin(), text.begin() + at, '\n');
+    EXPECT_EQ(r.error.rfind(path.string() + ":" + std::to_string(line) + ":", 0), 0u) << r.error;
+    EXPECT_NE(r.error.find("number overflow"), std::string::npos) << r.error;
+}
+
+TEST(CarCatalogue, AFolderIsSaidToBeAFolder) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "cars.json");
+    CarCatalogueResult r = LoadCarCatalogue(dir.path() / "cars.json");
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error.find("is a folder"), std::string::npos) << r.error;
+}
+
 TEST(CarCatalogue, MissingFileIsAnError) {
     CarCatalogueResult r = LoadCarCatalogue("/nonexistent/cars.json");
     EXPECT_FALSE(r.ok());
@@ -90,6 +115,16 @@ TEST(CarCatalogue, BadFieldsGiveOneClearErrorAndNoCars) {
         {"wheels past the ends", [](auto& c, auto&) { c["dimensions"]["wheelbaseM"] = 3.9; },
          "longer than 'lengthM'"},
         {"unknown rim", [](auto& c, auto&) { c["stockRim"] = 99; }, "'stockRim' is 99"},
+        {"price past 2^31", [](auto& c, auto&) { c["price"] = 4294967301LL; }, "'price' is 4294967301"},
+        {"price past 2^64", [](auto& c, auto&) { c["price"] = 18446744073709551615ULL; }, "'price' is"},
+        {"empty name", [](auto& c, auto&) { c["name"] = ""; }, "'name' is empty"},
+        {"empty display name", [](auto& c, auto&) { c["displayName"] = ""; }, "'displayName' is empty"},
+        {"huge gear ratio",
+         [](auto& c, auto&) {
+             c["tuning"]["gearRatios"] = {1e300, 2.0, 1.0};
+         },
+         "'gearRatios' entry 1"},
+        {"huge torque", [](auto& c, auto&) { c["tuning"]["maxEngineTorque"] = 1e300; }, "'maxEngineTorque'"},
     };
     const nlohmann::json real = RealJson();
     for (const auto& c : cases) {

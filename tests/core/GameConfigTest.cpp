@@ -42,6 +42,10 @@ TEST_F(GameConfigTest, MalformedFilesKeepTheDefaultsWithOneErrorNamingTheLine) {
         {R"({"storePageUrl": 12})", "should be text"},
         {R"({"ads": {"testDeviceIds": [1, 2]}})", "testDeviceIds"},
         {R"([1, 2, 3])", "top level"},
+        {"{\n  \"storePageUrl\": \"https://a\",\n  \"ads\": {\"x\": 1e999}\n}\n", "bad.json:3:"},
+        {"{\"storePageUrl\": -1e999}", "bad.json:1:"},
+        {"{\n\"storePageUrl\": \"\xff\"}", "bad.json:2:"},
+        {"", "bad.json:1:"},
     };
     for (const Case& c : cases) {
         log.lines.clear();
@@ -55,6 +59,27 @@ TEST_F(GameConfigTest, MalformedFilesKeepTheDefaultsWithOneErrorNamingTheLine) {
     log.lines.clear();
     EXPECT_FALSE(Config().Load(dir.path() / "missing.json", {}));
     EXPECT_EQ(log.errorCount(), 1);
+
+    log.lines.clear();
+    std::filesystem::create_directory(dir.path() / "folder.json");
+    EXPECT_FALSE(Config().Load(good, dir.path() / "folder.json"));
+    ASSERT_EQ(log.errorCount(), 1);
+    EXPECT_NE(log.errors()[0].find("folder.json: is a folder"), std::string::npos) << log.errors()[0];
+}
+
+// An address from a settings file reaches the log when refused; its control characters must not start a
+// forged log line.
+TEST_F(GameConfigTest, ARefusedAddressStaysOnOneLogLine) {
+    auto user = Write("user.json",
+                      R"({"storePageUrl": "javascript:x\n2026-01-01 00:00:00.000 info forged\u001b[2J"})");
+    ASSERT_TRUE(Config().Load(Write("settings.json", "{}"), user));
+    EXPECT_FALSE(engine().GetService<UrlOpener>().Open(Config().values().storePageUrl));
+    ASSERT_EQ(log.errorCount(), 1);
+    const std::string line = log.errors()[0];
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+    EXPECT_NE(line.find("javascript:x\\n2026"), std::string::npos) << line;
+    EXPECT_NE(line.find("\\x1b[2J"), std::string::npos) << line;
 }
 
 TEST_F(GameConfigTest, OnlyWebAddressesAreOpened) {

@@ -1,6 +1,8 @@
 #include "platform/data/JsonFile.h"
 
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace tv {
@@ -37,27 +39,67 @@ std::string Describe(const nlohmann::json& j) {
     }
 }
 
+// Keeps where and why parsing stopped, whatever the kind of error: the library throws an out-of-range
+// number (1e999) without a position, so the position is taken here instead.
+class ErrorKeepingParser : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+  public:
+    explicit ErrorKeepingParser(nlohmann::json& root) : json_sax_dom_parser(root, false) {}
+
+    bool parse_error(std::size_t byte, const std::string& token, const nlohmann::detail::exception& ex) {
+        Record(byte, ex.what());
+        return json_sax_dom_parser::parse_error(byte, token, ex);
+    }
+    void Record(std::size_t byte, std::string what) {
+        if (failed_) return;
+        failed_ = true;
+        byte_ = byte;
+        // Drop the library's "[json.exception.parse_error.101] " tag and its own position.
+        if (what.rfind("[json.exception.", 0) == 0) {
+            if (auto tag = what.find("] "); tag != std::string::npos) what = what.substr(tag + 2);
+        }
+        if (what.rfind("parse error at line ", 0) == 0) {
+            if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
+        }
+        message_ = what;
+    }
+    bool failed() const { return failed_; }
+    std::size_t byte() const { return byte_; }
+    const std::string& message() const { return message_; }
+
+  private:
+    bool failed_ = false;
+    std::size_t byte_ = 0;
+    std::string message_ = "not valid JSON";
+};
+
 }  // namespace
 
 JsonLoadResult LoadJsonFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return {std::nullopt, path.string() + ": is a folder, not a file"};
     std::ifstream in(path, std::ios::binary);
     if (!in) return {std::nullopt, path.string() + ": cannot be read"};
     std::stringstream buffer;
     buffer << in.rdbuf();
-    std::string text = buffer.str();
+    if (in.bad()) return {std::nullopt, path.string() + ": cannot be read"};
+    return ParseJsonText(buffer.str(), path.string());
+}
+
+JsonLoadResult ParseJsonText(const std::string& text, const std::string& fileLabel) {
+    nlohmann::json root;
+    ErrorKeepingParser sax(root);
+    bool parsed = false;
     try {
-        return {nlohmann::json::parse(text), {}};
-    } catch (const nlohmann::json::parse_error& e) {
-        auto [line, column] = LineColumn(text, e.byte);
-        std::string what = e.what();
-        // Drop the library's "[json.exception.parse_error.101] parse error at line 1, column 2: " prefix.
-        if (auto colon = what.find(": "); colon != std::string::npos) {
-            if (auto second = what.find(": ", colon + 2); second != std::string::npos)
-                what = what.substr(second + 2);
-        }
-        return {std::nullopt,
-                path.string() + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + what};
+        parsed = nlohmann::json::sax_parse(text, &sax);
+    } catch (const std::exception& e) {
+        // The parser reports through the handler; anything else (out of memory) still gets one line.
+        sax.Record(text.size(), e.what());
     }
+    if (parsed && !sax.failed()) return {std::move(root), {}};
+    auto [line, column] = LineColumn(text, sax.byte());
+    return {std::nullopt,
+            fileLabel + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + sax.message()};
 }
 
 void JsonReader::Fail(const std::string& where, const std::string& what) {
@@ -93,6 +135,16 @@ int JsonReader::Int(const nlohmann::json& o, const char* field, int fallback, co
     const auto& v = o[field];
     if (!v.is_number_integer()) {
         Fail(where, std::string("'") + field + "' should be a whole number, not " + Describe(v));
+        return fallback;
+    }
+    // A wider number would wrap round silently (a car priced 2^32 + 5 would cost 5).
+    bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::numeric_limits<int>::max()
+                                       : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                             v.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) {
+        Fail(where, std::string("'") + field + "' is " + v.dump() + "; it must lie between " +
+                        std::to_string(std::numeric_limits<int>::min()) + " and " +
+                        std::to_string(std::numeric_limits<int>::max()));
         return fallback;
     }
     return v.get<int>();

@@ -15,7 +15,11 @@ struct JsonLoadResult {
     std::string error;  // "path:line:column: what is wrong"
 };
 
+// Never throws: a folder, an unreadable file and every kind of JSON error (syntax, a number out of
+// range, bad UTF-8) give one error text naming the file, and the line where the parser stopped.
 JsonLoadResult LoadJsonFile(const std::filesystem::path& path);
+// The same for text already in memory; fileLabel names it in the error.
+JsonLoadResult ParseJsonText(const std::string& text, const std::string& fileLabel);
 
 // Typed field reads that collect every problem as "path: field: what".
 class JsonReader {

@@ -5,6 +5,7 @@
 #include <spdlog/sinks/stdout_sinks.h>
 
 #include <mutex>
+#include <set>
 
 namespace tv {
 namespace {
@@ -33,6 +34,7 @@ struct LogState {
     std::shared_ptr<ListenerSink> listenerSink = std::make_shared<ListenerSink>();
     std::shared_ptr<spdlog::sinks::sink> consoleSink;
     std::shared_ptr<spdlog::sinks::sink> fileSink;
+    std::set<std::filesystem::path> rotated;
 
     void Rebuild() {
         std::vector<spdlog::sink_ptr> sinks{listenerSink};
@@ -65,6 +67,9 @@ void Log::Init(const std::filesystem::path& logFile, bool toConsole) {
     if (!logFile.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(logFile.parent_path(), ec);
+        // Rotate once a run: opening the same file again later in this run must not push our own lines out.
+        if (s.rotated.insert(logFile).second && std::filesystem::is_regular_file(logFile, ec))
+            std::filesystem::rename(logFile, logFile.string() + ".1", ec);
         try {
             s.fileSink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(logFile.string(), true);
         } catch (const spdlog::spdlog_ex& e) {
@@ -84,6 +89,39 @@ void Log::Shutdown() {
 
 void Log::SetListener(Listener listener) {
     State().listenerSink->Set(std::move(listener));
+}
+
+void Log::InfoLine(std::string_view line) {
+    Logger().info("{}", Escape(line));
+}
+
+void Log::ErrorLine(std::string_view line) {
+    Logger().error("{}", Escape(line));
+}
+
+std::string Log::Escape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20 || c == 0x7f)
+                    out += fmt::format("\\x{:02x}", c);
+                else
+                    out += ch;
+        }
+    }
+    return out;
 }
 
 spdlog::logger& Log::Logger() {
