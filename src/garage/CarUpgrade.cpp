@@ -88,6 +88,10 @@ void CarUpgrade::PropertyUpGrade() {
     PlayerManager& wallet =
         PlayerManager::instance() ? *PlayerManager::instance() : PlayerManager::Instance();
     if (lvlValue < UpgradePrice::kMaxLevel && wallet.isCashEnough(upGradeCashAmount)) {
+        // The payment, the row, the scores and the tuning land together: a kill in between can leave
+        // neither cash paid for nothing nor a level without its tuning (later upgrades add to it).
+        PreferenceStore& prefs = Prefs();
+        PreferenceStore::Transaction tx(prefs);
         wallet.GetCash(upGradeCashAmount);
         ++lvlValue;
         if (ui::Image* bar = lvlSlider.get()) bar->fillAmount = static_cast<float>(lvlValue) / 22.0f;
@@ -104,6 +108,7 @@ void CarUpgrade::PropertyUpGrade() {
         if (AudioSource* a = audioSource.get(); a && !a->isPlaying() && upGradeClip)
             a->PlayOneShot(upGradeClip);
         UpGradeCarAndStats();
+        tx.Commit();
         StatsManagerUI::Instance().UpdateActiveCarStatsSlider();
         ShowPrice();
     } else if (lvlValue != UpgradePrice::kMaxLevel) {

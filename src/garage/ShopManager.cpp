@@ -224,6 +224,8 @@ void ShopManager::ConfirmBuyCar() {
     if (stats) {
         PlayerManager& wallet = Wallet();
         const int price = stats->GetCarPrice();
+        // The payment and the ownership land together: a kill in between must not take the money alone.
+        PreferenceStore::Transaction tx(Prefs());
         // Tested again: the balance may have changed while the pop-up was open.
         bool paid = false;
         if (stats->isDiamondBuy) {
@@ -236,8 +238,9 @@ void ShopManager::ConfirmBuyCar() {
             paid = true;
         }
         if (paid) {
-            Play(buyClip);
             MarkOwned(*stats);
+            tx.Commit();
+            Play(buyClip);
             // The copy reads ownership again when it is next activated; the pop-up must not sell twice.
             stats->isCarOpen = true;
             ScreenManager::Instance().isCarOpenScreen();
