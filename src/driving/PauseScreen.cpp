@@ -85,7 +85,7 @@ void BuildPauseScreen(ui::RectTransform& safe, PauseMenu& menu) {
     GarageIcon& gem = gemRect.gameObject().AddComponent<GarageIcon>();
     gem.shape = IconShape::Gem;
     gem.color = st::kDiamond;
-    gemRect.SetPosition({432.0f, 360.0f});
+    gemRect.SetPosition({422.0f, 360.0f});
     ui::Label& gems =
         Text(p, "diamondTxt", "", st::kFontTitle, true, {140.0f, 70.0f}, st::kDiamond, ui::TextAlign::Left);
     ui::RectOf(gems).SetPosition({532.0f, 360.0f});

@@ -46,7 +46,7 @@ class CameraRotate : public SceneSingleton<CameraRotate> {
     // A screen panel that covers part of the view in a preset (the upgrade panel): the preset frames
     // the target in the part of the screen beside it, far enough back that a span of frameSpanM fits.
     Ref<ui::RectTransform> coveringPanel;
-    float frameSpanM = 5.2f;
+    float frameSpanM = 6.5f;
 
     static constexpr double kGetTargetDelaySeconds = 0.05;
 
