@@ -141,7 +141,7 @@ TEST_F(DriveLoopScenario, DriftPauseGarageShowsTheNewBalance) {
     ASSERT_EQ(game.Run("frames 2"), "ok");
     EXPECT_EQ(game.Run("active **/pausedScreen"), "true");
     EXPECT_EQ(game.Run("text **/cashTxt"), game.Run("pref get cashAmount").substr(4).insert(1, ","));
-    EXPECT_EQ(game.Run("text **/pauseGarage/Text"), "Garage");
+    EXPECT_EQ(game.Run("text **/pauseGarage/Text"), "GARAGE");
     ASSERT_EQ(game.Run("click **/pauseGarage"), "ok");
     ASSERT_EQ(game.Run("waitscene 1_garage"), "ok");
     EXPECT_EQ(game.session().engine().time().timeScale, 1.0);
