@@ -19,9 +19,14 @@ PreferenceStore::~PreferenceStore() {
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& dir) {
+    return Open(dir, OpenOptions{});
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& dir,
+                                                       const OpenOptions& options) {
     auto store = std::make_unique<PreferenceStore>();
     PrefRows rows;
-    store->db_ = PrefsDatabase::Open(dir, rows);
+    store->db_ = PrefsDatabase::Open(dir, options.markerKeys, rows);
     store->values_.reserve(rows.size());
     for (auto& [key, value] : rows) store->values_.insert_or_assign(std::move(key), std::move(value));
     return store;

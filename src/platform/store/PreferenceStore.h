@@ -13,7 +13,8 @@
 // returns that type's default (0, 0.0f, "" or the given default), never a conversion.
 //
 // Failure: a damaged file is kept aside at open and the store starts from the last good backup or
-// fresh; a folder that cannot be used gives an in-memory store. Each logs one error; nothing throws.
+// fresh; a folder or file that cannot be used gives an in-memory store holding what could be read.
+// Each logs one error; nothing throws.
 // If the disk refuses a write later, the value is still kept for this run and the set returns false.
 #include <cstdint>
 #include <filesystem>
@@ -37,6 +38,11 @@ class PreferenceStore final : public EngineService {
   public:
     enum class Type { None, Int, Float, String };
     class Transaction;
+    struct OpenOptions {
+        // Keys whose presence tells that a store holds a saved game (any key at all when empty). A store
+        // holding none of them is never backed up, and is taken for damage when a backup holds a game.
+        std::vector<std::string> markerKeys;
+    };
 
     // An in-memory store: what Prefs() gives when the app set none (tests).
     PreferenceStore();
@@ -46,6 +52,8 @@ class PreferenceStore final : public EngineService {
 
     // dir/prefs.db, creating the folder. Never fails: see the failure notes above.
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& dir);
+    static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& dir,
+                                                 const OpenOptions& options);
     static std::unique_ptr<PreferenceStore> InMemory();
 
     // Each creates or replaces the key (whatever type it had). True once the value is on disk, or, inside

@@ -15,6 +15,8 @@ namespace tv {
 
 inline constexpr char kPrefsFileName[] = "prefs.db";
 inline constexpr char kPrefsBackupSuffix[] = ".bak";
+// prefs.db.bak is the newest clean start, .bak.1 and .bak.2 the two before it.
+inline constexpr int kPrefsBackupCount = 3;
 inline constexpr char kPrefsCorruptInfix[] = ".corrupt-";
 
 // Settings shared with the benchmark's bare upsert, so both measure the same disk work.
@@ -39,9 +41,11 @@ class PrefsDatabase {
     PrefsDatabase& operator=(const PrefsDatabase&) = delete;
 
     // Opens dir/prefs.db and fills rows with its values. A damaged file is kept aside and replaced by
-    // the backup or a fresh file; nullptr when the folder or file cannot be used (rows may still hold the
-    // values read from a read-only file). Logs at most one error.
-    static std::unique_ptr<PrefsDatabase> Open(const std::filesystem::path& dir, PrefRows& rows);
+    // the best backup or a fresh file; nullptr when the folder or file cannot be used (rows then hold
+    // what could be read of the file or its backups). markerKeys: see PreferenceStore::OpenOptions.
+    // Logs at most one error.
+    static std::unique_ptr<PrefsDatabase> Open(const std::filesystem::path& dir,
+                                               const std::vector<std::string>& markerKeys, PrefRows& rows);
 
     bool Upsert(const std::string& key, const PrefValue& value);
     bool Delete(const std::string& key);
@@ -59,6 +63,7 @@ class PrefsDatabase {
 
   private:
     struct Connection;
+    struct Opening;
     PrefsDatabase() = default;
     void Close();
     bool Run(sqlite3_stmt* statement);

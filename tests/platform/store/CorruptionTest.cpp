@@ -117,7 +117,9 @@ TEST(DamagedFileTest, LiveLogIsKeptAsideWithIt) {
             fs::copy_file(source.path() / name, dir.path() / name);
         }
     }
-    Overwrite(dir.path() / "prefs.db", 0, 16, 'G');
+    // Pages the log does not hold: its own copy of page 1 would mask a damaged header.
+    const auto size = fs::file_size(dir.path() / "prefs.db");
+    Overwrite(dir.path() / "prefs.db", size / 2, static_cast<std::size_t>(size / 4), '\x5a');
     const auto walSize = fs::file_size(dir.path() / "prefs.db-wal");
     ASSERT_GT(walSize, 0u);
 
