@@ -1,6 +1,9 @@
 #include "garage/CarTuning.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/SavedKeys.h"
 #include "garage/CarStats.h"
@@ -12,6 +15,60 @@
 #include "platform/vehicle/VehicleWheel.h"
 
 namespace tv {
+namespace {
+
+// What 19 purchases of every row can do to a catalogue value (each row stops at level 20).
+struct Reach {
+    float down = 0.0f;  // the most the upgrades take off
+    float up = 0.0f;    // the most they add
+};
+constexpr float kLevels = 19.0f;
+constexpr Reach kTorqueReach{0.0f, kLevels*(1.0f + 0.5f)};  // engine and turbo
+constexpr Reach kTopSpeedReach{0.0f, kLevels * 1.0f};
+constexpr Reach kFinalRatioReach{0.0f, kLevels * 0.001f};
+constexpr Reach kNitroReach{kLevels * 0.25f, 0.0f};  // consumption and regeneration delay
+constexpr Reach kSpringReach{0.0f, kLevels * 250.0f};
+constexpr Reach kDamperReach{kLevels * 25.0f, 0.0f};
+constexpr Reach kTargetPositionReach{kLevels * 0.0025f, 0.0f};
+
+// Restores saved tuning values that a damaged or hand-edited save cannot turn into a NaN or immobile
+// car. A value is trusted from (catalogue - reach.down - |catalogue| / 2) to (catalogue + reach.up +
+// |catalogue|): the slack keeps saves valid across a retuned catalogue, while NaN, infinities and
+// absurd values (1e30) fall outside. Nitro values are never negative. A bad value gives way to the
+// catalogue value, which is saved in its place; the bad keys are reported in one line per car.
+class TuningReader {
+  public:
+    explicit TuningReader(PreferenceStore& prefs) : prefs_(prefs) {}
+
+    float Read(const std::string& key, float catalogue, Reach reach, bool nonNegative = false) {
+        const float saved = prefs_.GetFloat(key, NAN);
+        const float slack = std::abs(catalogue);
+        float low = catalogue - reach.down - slack * 0.5f;
+        if (nonNegative) low = std::max(low, 0.0f);
+        const float high = catalogue + reach.up + slack;
+        if (std::isfinite(saved) && saved >= low && saved <= high) return saved;
+        bad_.push_back(key + " = " + std::to_string(saved));
+        fallbacks_.emplace_back(key, catalogue);
+        return catalogue;
+    }
+
+    void Finish(const std::string& carName) {
+        if (bad_.empty()) return;
+        std::string list;
+        for (const std::string& b : bad_) list += (list.empty() ? "" : ", ") + b;
+        Log::Error("Saved tuning of '{}' is out of range ({}); the catalogue values are used.", carName,
+                   list);
+        PreferenceStore::Transaction tx(prefs_);
+        for (const auto& [key, value] : fallbacks_) prefs_.SetFloat(key, value);
+    }
+
+  private:
+    PreferenceStore& prefs_;
+    std::vector<std::string> bad_;
+    std::vector<std::pair<std::string, float>> fallbacks_;
+};
+
+}  // namespace
 
 VehicleController* CarTuning::Controller() {
     if (!controller) controller = Ref<VehicleController>(GetComponent<VehicleController>());
@@ -43,19 +100,24 @@ void CarTuning::InitGetStartCarProperty() {
     std::vector<VehicleWheel*> wheels = c->wheels();
 
     if (prefs.HasKey(keys::CarMaxEngine(name))) {
-        c->NoSConsumption = prefs.GetFloat(keys::CarNosConsumption(name));
-        c->tempNosRegenerateTime = prefs.GetFloat(keys::CarNosRegenerateTime(name));
+        // The controller still holds the catalogue values here.
+        TuningReader saved(prefs);
+        c->NoSConsumption = saved.Read(keys::CarNosConsumption(name), c->NoSConsumption, kNitroReach, true);
+        c->tempNosRegenerateTime =
+            saved.Read(keys::CarNosRegenerateTime(name), c->NoSRegenerateTime, kNitroReach, true);
         c->NoSRegenerateTime = c->tempNosRegenerateTime;
-        c->maxspeed = prefs.GetFloat(keys::CarMaxSpeed(name));
-        c->finalRatio = prefs.GetFloat(keys::CarFinalRatio(name));
-        c->maxEngineTorque = prefs.GetFloat(keys::CarMaxEngine(name));
+        c->maxspeed = saved.Read(keys::CarMaxSpeed(name), c->maxspeed, kTopSpeedReach);
+        c->finalRatio = saved.Read(keys::CarFinalRatio(name), c->finalRatioTemp, kFinalRatioReach);
+        c->maxEngineTorque = saved.Read(keys::CarMaxEngine(name), c->maxEngineTorque, kTorqueReach);
         VehicleSettings::Get().automaticGearbox = prefs.GetInt(keys::kGear) == 1;
         for (int i = 0; i < static_cast<int>(wheels.size()); ++i) {
             SuspensionSpring& s = wheels[static_cast<std::size_t>(i)]->suspensionSpring;
-            s.spring = prefs.GetFloat(keys::WheelSusSpring(name, i));
-            s.damper = prefs.GetFloat(keys::WheelSusDamper(name, i));
-            s.targetPosition = prefs.GetFloat(keys::WheelSusTargetPos(name, i));
+            s.spring = saved.Read(keys::WheelSusSpring(name, i), s.spring, kSpringReach);
+            s.damper = saved.Read(keys::WheelSusDamper(name, i), s.damper, kDamperReach);
+            s.targetPosition =
+                saved.Read(keys::WheelSusTargetPos(name, i), s.targetPosition, kTargetPositionReach);
         }
+        saved.Finish(name);
     } else {
         // One transaction: a car is either fully saved or seen for the first time again.
         PreferenceStore::Transaction tx(prefs);

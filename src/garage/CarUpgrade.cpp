@@ -9,7 +9,6 @@
 #include "garage/StatsManagerUI.h"
 #include "garage/UpgradePrices.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/engine/Log.h"
 #include "platform/localization/Localization.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/tween/Tweens.h"
@@ -180,8 +179,14 @@ void CarUpgrade::SetNitroButtonSettings() {
     if (unlocked) {
         if (button) button->SetInteractable(true);
         if (ui::Label* l = lockedTxt.get()) l->gameObject().SetActive(false);
-        Log::Info("locked kapattım");
-        if (GameObject* bar = lvlSliderObj.get()) bar->SetActive(true);
+        if (GameObject* bar = lvlSliderObj.get()) {
+            bar->SetActive(true);
+            // The unlock may come from another row: the level shown is the nitro row's, beside its bar.
+            Transform* row = bar->transform().parent();
+            if (CarUpgrade* nos = row ? row->gameObject().GetComponent<CarUpgrade>() : nullptr) {
+                if (ui::Label* l = nos->lvlText.get()) l->SetText(std::to_string(nos->lvlValue));
+            }
+        }
         if (!isNosActive) {
             // The nitro row's own next price: "$ 300" on a fresh row, never a price it does not charge.
             if (ui::Label* l = nosPriceTxt.get()) {
@@ -197,16 +202,20 @@ void CarUpgrade::SetNitroButtonSettings() {
             isNosActive = true;
         }
     } else {
-        Log::Info("locked açtım");
         if (button) button->SetInteractable(false);
         if (ui::Label* l = lockedTxt.get()) {
             l->gameObject().SetActive(true);
-            l->SetText("<size=100%>" + GarageText("Engine", "Engine") + "<size=110%> LVL7 \n <size=100%> " +
-                       GarageText("Turbo", "Turbo") + "<size=110%> LVL5 \n<size=130%>" +
+            const std::string lvl = GarageText("LVL", "LVL");
+            l->SetText("<size=100%>" + GarageText("Engine", "Engine") + "<size=110%> " + lvl +
+                       std::to_string(CarTuning::kNosEngineLevel) + " \n <size=100%> " +
+                       GarageText("Turbo", "Turbo") + "<size=110%> " + lvl +
+                       std::to_string(CarTuning::kNosTurboLevel) + " \n<size=130%>" +
                        GarageText("Required", "Required"));
         }
         if (isNosRow()) {
             if (ui::Label* l = priceText.get()) l->SetText(GarageText("Locked", "Locked"));
+            // A locked row has no level to show yet.
+            if (ui::Label* l = lvlText.get()) l->SetText("");
         }
     }
 }

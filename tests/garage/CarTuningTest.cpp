@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <map>
+
 #include "GarageFixture.h"
 
 namespace tv::test {
@@ -100,6 +104,42 @@ TEST_F(CarTuningTest, NitroUpgradesNeverGoBelowZero) {
     EXPECT_FLOAT_EQ(c.tempNosRegenerateTime, 0.0f);
     EXPECT_FLOAT_EQ(Prefs().GetFloat("ZETAnosRegeneratetime"), 0.0f);
     EXPECT_FLOAT_EQ(c.NoSConsumption, 15.0f);
+}
+
+TEST_F(CarTuningTest, SavedTuningOutsideWhatUpgradesReachFallsBackToTheCatalogueWithOneError) {
+    const SuspensionSpring base = Create().wheel(1)->suspensionSpring;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::map<std::string, float> bad{{"ZETAmaxEngine", 1e30f},      {"ZETAmaxspeed", nan},
+                                           {"ZETAfinalRatio", inf},       {"ZETAnosConsumption", -5.0f},
+                                           {"ZETAwheelSusSpring1", 1e9f}, {"ZETAwheelSusDamper1", -inf}};
+    // Every level of every row bought: the far ends of what the upgrades can make.
+    const std::map<std::string, float> reachable{{"ZETAnosRegeneratetime", 0.0f},
+                                                 {"ZETAwheelSusTargetPos1", base.targetPosition - 0.0475f},
+                                                 {"ZETAwheelSusSpring0", base.spring + 4750.0f},
+                                                 {"ZETAwheelSusDamper0", base.damper - 475.0f}};
+    for (const auto& [key, value] : bad) Prefs().SetFloat(key, value);
+    for (const auto& [key, value] : reachable) Prefs().SetFloat(key, value);
+    Prefs().SetInt("ZETAwheelSusTargetPos2", 7);  // another type reads as 0.0f
+    test::LogCapture log;
+    VehicleController& c = Create();
+    EXPECT_FLOAT_EQ(c.maxEngineTorque, 200.0f);
+    EXPECT_FLOAT_EQ(c.finalRatio, 3.5f);
+    EXPECT_FLOAT_EQ(c.NoSConsumption, 25.0f);
+    EXPECT_FLOAT_EQ(c.NoSRegenerateTime, 0.0f);
+    EXPECT_FLOAT_EQ(c.wheel(1)->suspensionSpring.spring, base.spring);
+    EXPECT_FLOAT_EQ(c.wheel(1)->suspensionSpring.damper, base.damper);
+    EXPECT_FLOAT_EQ(c.wheel(1)->suspensionSpring.targetPosition, base.targetPosition - 0.0475f);
+    EXPECT_FLOAT_EQ(c.wheel(0)->suspensionSpring.spring, base.spring + 4750.0f);
+    EXPECT_FLOAT_EQ(c.wheel(0)->suspensionSpring.damper, base.damper - 475.0f);
+    EXPECT_FLOAT_EQ(c.wheel(2)->suspensionSpring.targetPosition, base.targetPosition);
+    for (const auto& [key, value] : bad) EXPECT_TRUE(std::isfinite(Prefs().GetFloat(key))) << key;
+    ASSERT_EQ(log.errorCount(), 1) << ::testing::PrintToString(log.errors());
+    EXPECT_TRUE(log.Contains("ZETAmaxEngine")) << ::testing::PrintToString(log.errors());
+    Seconds(0.3);
+    EXPECT_FLOAT_EQ(c.maxspeed, 180.0f) << "the delayed re-read of the top speed is checked too";
+    Create();
+    EXPECT_EQ(log.errorCount(), 1) << "the catalogue values were saved in place of the bad ones";
 }
 
 }  // namespace

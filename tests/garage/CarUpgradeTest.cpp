@@ -95,5 +95,24 @@ TEST_F(CarUpgradeTest, ReopeningTheScreenReadsTheSavedRows) {
                     3.0f / 20.0f);
 }
 
+TEST_F(CarUpgradeTest, TheLockedNitroRowShowsNoLevelATranslatedNoticeAndLogsNothing) {
+    EXPECT_EQ(Level("nos"), "") << "a locked row has no level yet";
+    Click("backButton");
+    Loc().SetLanguage(Loc().IndexOfLanguage("de"));
+    test::LogCapture log;
+    Click("OpenUpGrade");
+    const std::string notice = TextOf("nos/lockedTxt");
+    EXPECT_NE(notice.find("Motor<size=110%> ST.7"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("Turbo<size=110%> ST.5"), std::string::npos) << notice;
+    EXPECT_EQ(notice.find("LVL"), std::string::npos) << notice;
+    for (const auto& [level, line] : log.lines) EXPECT_EQ(line.find("locked"), std::string::npos) << line;
+
+    Loc().SetLanguage(0);
+    for (int i = 0; i < 6; ++i) Buy("engine");
+    for (int i = 0; i < 4; ++i) Buy("turbo");
+    EXPECT_EQ(Level("nos"), "1") << "the unlocked row shows its level";
+    for (const auto& [level, line] : log.lines) EXPECT_EQ(line.find("locked"), std::string::npos) << line;
+}
+
 }  // namespace
 }  // namespace tv::test
