@@ -292,7 +292,8 @@ void VehicleController::UpdateGearbox(float dt, const StepInputs& in) {
         if (request != 0) startShift(currentGear + request);
         return;
     }
-    if (in.handbrake > 0.1f || NGear) return;
+    // In the air the driven wheels spin free and the ground speed says nothing: hold the gear.
+    if (in.handbrake > 0.1f || NGear || !isGrounded) return;
     constexpr float kRadToRpm = 60.0f / 6.2831853f;
     float driven = 0.0f, radius = 0.33f;
     int n = 0;

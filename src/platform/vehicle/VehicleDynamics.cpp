@@ -181,7 +181,10 @@ void VehicleController::Simulate(float dt, StepInputs& in) {
                 float turn = std::fabs(yawRate) > 1e-3f ? yawRate : -bodySlip;
                 espBrake[turn > 0.0f ? 0 : 1] = torque;  // outer front
             } else {
-                espBrake[rRef > 0.0f ? 3 : 2] = torque;  // inner rear
+                // Inner rear; on a locked axle that brake would hold both rear wheels and only slow
+                // the car, so the throttle trim below acts alone there.
+                std::size_t inner = rRef > 0.0f ? 3 : 2;
+                if (!(ws[2]->canPower && ws[3]->canPower)) espBrake[inner] = torque;
             }
             espThrottle = std::clamp(1.0f - 3.0f * std::fabs(e), 0.0f, 1.0f);
         }

@@ -50,7 +50,7 @@ TEST_F(VehicleFixture, ScriptedDriveIsDeterministic) {
     std::uint64_t second = HashDrive(*this, b);
     EXPECT_EQ(first, second);
     // Stored from a reference run; a change here means the driving changed.
-    constexpr std::uint64_t kStored = 0xabc3724179dbedfcull;
+    constexpr std::uint64_t kStored = 0xdf39f0b83756eb8cull;
     EXPECT_EQ(first, kStored) << std::hex << "0x" << first;
 }
 

@@ -257,5 +257,43 @@ TEST_F(VehicleDynamicsTest, NormalPresetIsStableAt200) {
     EXPECT_GT(c.transform().up().y, 0.99f);
 }
 
+TEST_F(VehicleDynamicsTest, HeldFullLockWithThrottleKeepsItsPace) {
+    // The stability control used to brake the inner rear wheel, which on a locked axle brakes both
+    // and scrubbed the car from 45 to walking pace.
+    Ground();
+    VehicleController& c = Car({0, 0, -1000});
+    Step(1);
+    Launch(c, 45.0f);
+    c.input.throttle = 1.0f;
+    c.input.steer = 1.0f;
+    float slowest = 1e9f;
+    for (int i = 0; i < 500; ++i) {
+        Step();
+        if (i > 50) slowest = std::min(slowest, c.speed);
+    }
+    EXPECT_GT(slowest, 30.0f);
+    EXPECT_GT(c.transform().up().y, 0.95f);
+}
+
+TEST_F(VehicleDynamicsTest, AutomaticGearboxHoldsItsGearInTheAir) {
+    Ground();
+    VehicleController& c = Car({0, 60, -1000});
+    Step(1);
+    Launch(c, 110.0f);
+    int gear = c.currentGear;
+    ASSERT_GT(gear, 0);
+    c.input.throttle = 1.0f;  // the free wheels spin up at once
+    int shifts = 0, airSteps = 0;
+    for (int i = 0; i < 150 && c.transform().position().y > 5.0f; ++i) {
+        Step();
+        if (c.isGrounded) continue;
+        ++airSteps;
+        if (c.changingGear || c.currentGear != gear) ++shifts;
+    }
+    EXPECT_GT(airSteps, 100);
+    EXPECT_EQ(shifts, 0);
+    EXPECT_EQ(c.currentGear, gear);
+}
+
 }  // namespace
 }  // namespace tv
