@@ -135,17 +135,28 @@ void main() {
     float tint = clamp(uMetallic, 0.0, 1.0);
     float alpha = clamp(base.a + tint * 0.55, 0.05, 0.97);
     vec3 body = base.rgb * (sun * 0.4 + ambient) * (1.0 - tint * 0.7);
-    float f = 0.06 + 0.94 * fresnel;
-    vec3 refl = env * f * (0.45 + 0.55 * clamp(uSpecular, 0.0, 1.0));
-    float glint = pow(ndh, 600.0) * 30.0 * (0.3 + uSpecular) * shadow;
+    // Even at a grazing angle the pane keeps some of its tint: a raked rear window seen from the chase
+    // camera mirrors the bright horizon haze and would otherwise read as a white sheet.
+    float f = 0.05 + 0.55 * fresnel;
+    vec3 refl = env * f * (0.4 + 0.6 * clamp(uSpecular, 0.0, 1.0));
+    // The sun mirrored in the pane: a disc about the sun's size. A highlight lobe of a few degrees
+    // covers a whole flat window at once and turns it white.
+    float spec = clamp(uSpecular, 0.0, 1.0);
+    float glint = smoothstep(0.99955, 0.99985, dot(r, uSunDir)) * 4.0 * (0.3 + spec) * shadow;
     vec3 top = refl + uSunColor * glint;
+    // Seen from inside a car (the far windows through the near one) a pane mirrors the dark cabin,
+    // not the sky; adding the sky there again stacks into a milky sheet.
+    if (!gl_FrontFacing) top *= 0.08;
     if (uMaterialFog > 0.5) {
         body = applyFog(body, vWorldPos, uCameraPos);
         top = applyFog(top, vWorldPos, uCameraPos) - applyFog(vec3(0.0), vWorldPos, uCameraPos);
     }
     // Premultiplied: the body is see-through, the reflection adds on top of what shows through.
+    // The blend adds the reflection in display space, where a little light over a dark cabin counts
+    // for a lot: add only what it raises over a dark cabin seen through the tint.
     vec3 outBody = toDisplay(toneMap(body)) * alpha;
-    vec3 outTop = toDisplay(toneMap(max(top, vec3(0.0))));
+    vec3 under = body * alpha + vec3(0.03) * (1.0 - alpha);
+    vec3 outTop = toDisplay(toneMap(under + max(top, vec3(0.0)))) - toDisplay(toneMap(under));
     fragColor = vec4(min(outBody + outTop * (1.0 - outBody), vec3(1.0)), alpha);
 #else
     float metal = clamp(uMetallic, 0.0, 1.0);
