@@ -1,7 +1,8 @@
 #pragma once
 // The player's wallet: cash and diamonds, saved the moment they change and shown on the garage's
-// number counters. The first wallet ever created survives scene loads; a wallet met in a reloaded scene
-// removes itself, and the showroom re-binds the new scene's counters to the survivor.
+// number counters. A balance stays between 0 and the largest int: it never wraps. The first wallet ever
+// created survives scene loads; a wallet met in a reloaded scene removes itself, and the showroom re-binds
+// the new scene's counters to the survivor.
 #include "core/SceneSingleton.h"
 #include "platform/engine/Ref.h"
 

@@ -1,8 +1,9 @@
 #pragma once
 // One row of the garage's upgrade screen (engine, tires, turbo, transmission, suspension or nitro) for
 // the shown car: its level bar, level and price labels, and the purchase of the next level, which
-// charges the wallet, raises the car's scores, changes its tuning (CarTuning) and saves the row. The
-// nitro row stays locked until the car's engine is at level 7 and its turbo at level 5.
+// charges the wallet, raises the car's scores, changes its tuning (CarTuning) and saves the row, all in one
+// store transaction. The nitro row stays locked until the car's engine is at level 7 and its turbo at
+// level 5.
 #include <string>
 
 #include "platform/audio/AudioClip.h"
