@@ -1,7 +1,7 @@
 # Tarvano: the two commands a new machine needs are `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps play test test-asan bench build-release build-debug build-asan format clean
+.PHONY: all deps play test test-asan bench build-release build-debug build-asan build-fuzz fuzz fuzz-ci format clean
 
 all: build-release
 
@@ -20,6 +20,22 @@ build-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 
+# libFuzzer targets (fuzz/, fuzz/README.md): clang with address and undefined-behaviour checks.
+build-fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+# Every regression input once, then each target for FUZZ_SECONDS (five minutes unless told).
+FUZZ_SECONDS ?= 300
+fuzz: build-fuzz
+	bash fuzz/run.sh build/fuzz regressions
+	bash fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
+
+# CI's share: the regression inputs and a short run of each target.
+fuzz-ci: build-fuzz
+	bash fuzz/run.sh build/fuzz regressions
+	bash fuzz/run.sh build/fuzz 20
+
 play: build-release
 	./build/release/tarvano $(ARGS)
 
@@ -33,7 +49,7 @@ bench: build-release
 	bash tools/run-benchmarks.sh build/release
 
 format:
-	find src app tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find src app tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf build

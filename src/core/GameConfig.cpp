@@ -24,18 +24,24 @@ bool GameConfig::Load(const std::filesystem::path& shipped, const std::filesyste
 }
 
 bool GameConfig::LoadInto(const std::filesystem::path& file, bool mustExist) {
-    JsonLoadResult loaded = LoadJsonFile(file);
+    std::error_code ec;
+    if (!mustExist && !std::filesystem::exists(file, ec)) return false;
+    return Apply(LoadJsonFile(file), file.string());
+}
+
+bool GameConfig::LoadText(const std::string& text, const std::string& fileLabel) {
+    return Apply(ParseJsonText(text, fileLabel), fileLabel);
+}
+
+bool GameConfig::Apply(const JsonLoadResult& loaded, const std::string& fileLabel) {
     if (!loaded.json) {
-        if (mustExist || loaded.error.find("cannot be read") == std::string::npos) {
-            Log::Error("Settings file not used, defaults kept: {}", loaded.error);
-        }
+        Log::Error("Settings file not used, defaults kept: {}", loaded.error);
         return false;
     }
     const nlohmann::json& j = *loaded.json;
-    JsonReader r(file.string(), j);
+    JsonReader r(fileLabel, j);
     if (!j.is_object()) {
-        Log::Error("Settings file not used, defaults kept: {}: the top level should be an object",
-                   file.string());
+        Log::Error("Settings file not used, defaults kept: {}: the top level should be an object", fileLabel);
         return false;
     }
     // Read into a copy so that a bad file changes nothing.

@@ -10,6 +10,8 @@
 
 namespace tv {
 
+struct JsonLoadResult;
+
 struct GameConfigValues {
     std::string storePageUrl;
     std::string privacyPolicyUrl;
@@ -24,11 +26,14 @@ class GameConfig final : public EngineService {
   public:
     // Loads the shipped file, then the user's override; returns false when either was malformed.
     bool Load(const std::filesystem::path& shipped, const std::filesystem::path& userOverride);
+    // Applies one settings file's text over the values in force (fileLabel names it in errors).
+    bool LoadText(const std::string& text, const std::string& fileLabel);
     const GameConfigValues& values() const { return values_; }
     GameConfigValues& mutableValues() { return values_; }
 
   private:
     bool LoadInto(const std::filesystem::path& file, bool mustExist);
+    bool Apply(const JsonLoadResult& loaded, const std::string& fileLabel);
     GameConfigValues values_;
 };
 
