@@ -1,11 +1,5 @@
 #include "platform/store/PreferenceStore.h"
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +9,7 @@
 #include <stdexcept>
 
 #include "DiskPeek.h"
+#include "FaultyDisk.h"
 #include "platform/engine/Engine.h"
 #include "support/TestEngine.h"
 
@@ -23,6 +18,7 @@ namespace {
 
 using test::DiskValue;
 using test::LogCapture;
+using test::SetReadOnly;
 using test::TempDir;
 using Type = PreferenceStore::Type;
 
@@ -163,19 +159,6 @@ TEST(PreferenceStore, UnusableFolderGivesAWorkingMemoryStore) {
         tx.Rollback();
     }
     EXPECT_EQ(store->GetInt("cashAmount"), 2500);
-}
-
-// Read-only even for root: the immutable flag where permissions do not apply.
-bool SetReadOnly(const std::filesystem::path& file, bool readOnly) {
-    if (geteuid() != 0) return chmod(file.c_str(), readOnly ? 0444 : 0644) == 0;
-    const int fd = open(file.c_str(), O_RDONLY);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = readOnly ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    close(fd);
-    return ok;
 }
 
 TEST(PreferenceStore, ReadOnlyFileKeepsItsValuesInMemory) {
