@@ -25,6 +25,7 @@ bool CarGameManager::AcquireCar() {
     VehicleController* car = VehicleRegistry::Get().playerVehicle().get();
     if (!car) return false;
     totalDistance = Ref<TotalDistance>(car->GetComponent<TotalDistance>());
+    seenRespawns_ = car->respawnCount();
     const CarStats* stats = car->GetComponent<CarStats>();
     carName = stats && !stats->carName.empty() ? stats->carName : car->carName;
     return static_cast<bool>(totalDistance);
@@ -40,6 +41,18 @@ void CarGameManager::CarJumpAddCash(float value) {
     jumpTimeLeft = kJumpHoldSeconds;
     carJumpEarnCashAmount += value;
     isAddJumpCashValue = true;
+}
+
+void CarGameManager::DropJumpCutByRespawn() {
+    const TotalDistance* meter = totalDistance.get();
+    const VehicleController* car = meter ? meter->carController.get() : nullptr;
+    if (!car) return;
+    int respawns = car->respawnCount();
+    if (respawns == seenRespawns_) return;
+    seenRespawns_ = respawns;
+    // A reset or respawn ends the flight: what it earned so far is neither paid nor a record.
+    carJumpEarnCashAmount = 0.0f;
+    SetJumpMeter(0.0f);
 }
 
 float CarGameManager::JumpMeter() const {
@@ -61,6 +74,7 @@ void CarGameManager::Update() {
     if (!initialised_ || !player) return;
     // A car spawned (or replaced) after Init is picked up as soon as the registry has it.
     if (!totalDistance) AcquireCar();
+    DropJumpCutByRespawn();
     float dt = static_cast<float>(GameTime().deltaTime());
     DiamondTimerStep(dt);
     BannerCloseStep();

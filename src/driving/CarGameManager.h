@@ -125,8 +125,10 @@ class CarGameManager : public SceneSingleton<CarGameManager> {
     void SetJumpMeter(float m);
     void SetDriftMeter(float m);
     bool AcquireCar();
+    void DropJumpCutByRespawn();
 
     bool initialised_ = false;
+    int seenRespawns_ = 0;
     SequenceHandle bestSequence_;
 };
 

@@ -13,6 +13,7 @@ void TotalDistance::Awake() {
 
 void TotalDistance::OnEnable() {
     lastPosition = transform().position();
+    if (VehicleController* car = carController.get()) seenRespawns_ = car->respawnCount();
 }
 
 bool TotalDistance::IsTeleport(float metres) const {
@@ -27,19 +28,22 @@ void TotalDistance::Update() {
     glm::vec3 now = transform().position();
     float d = glm::distance(now, lastPosition);
     float dy = std::fabs(now.y - lastPosition.y);
-    if (IsTeleport(d)) {
+    VehicleController* car = carController.get();
+    int respawns = car ? car->respawnCount() : 0;
+    bool respawned = respawns != seenRespawns_;
+    seenRespawns_ = respawns;
+    if (respawned || IsTeleport(d)) {
         lastPosition = now;
         return;
     }
     distanceY = dy;
     totalDistance += d;
-    VehicleController* car = carController.get();
     if (car && car->driftingNow) {
         totalDriftDistance += d;
         bonusDriftDistance += d;
     }
     lastPosition = now;
-    if (car && !car->isGrounded) {
+    if (car && !car->isGrounded && !car->airborneAfterRespawn()) {
         totalJumpDistance += dy;
         bonusJumpDistance += dy;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The player car's distance meters, in metres: all travel, travel while drifting, and vertical travel
 // (up and down) while airborne. The bonus meters are the drive scoring's: it resets and overwrites them.
-// A respawn or teleport is not counted as travel.
+// A respawn, reset or teleport is not counted as travel, nor the fall after it as airtime.
 #include <glm/glm.hpp>
 
 #include "platform/engine/Component.h"
@@ -30,6 +30,7 @@ class TotalDistance : public Component {
 
   private:
     bool IsTeleport(float metres) const;
+    int seenRespawns_ = 0;
 };
 
 }  // namespace tv

@@ -25,7 +25,9 @@ void VehicleStabilizer::FixedUpdate() {
     VehicleController* car = carController.get();
     Rigidbody* rb = rigid.get();
     if (!car || !rb || car->isGrounded) return;
-    if (car->speed > kJumpCashMinSpeedKmh && addJumpCash) addJumpCash(amountValue);
+    // The drop after a reset or respawn is not airtime.
+    if (car->speed > kJumpCashMinSpeedKmh && addJumpCash && !car->airborneAfterRespawn())
+        addJumpCash(amountValue);
     rb->AddTorque(StabilizingTorque(rb->transform().up(), rb->angularVelocity(), stability, reflection));
 }
 

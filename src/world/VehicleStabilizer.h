@@ -1,7 +1,7 @@
 #pragma once
 // Keeps the player car upright in the air and pays jump cash for the airtime: every physics step with no
-// wheel on the ground, above 14 km/h it calls addJumpCash(amountValue), and it turns the body towards
-// world up with a torque that looks ahead along its spin.
+// wheel on the ground, above 14 km/h it calls addJumpCash(amountValue) (not while falling after a reset
+// or respawn), and it turns the body towards world up with a torque that looks ahead along its spin.
 #include <functional>
 
 #include "platform/engine/Component.h"

@@ -236,5 +236,27 @@ TEST_F(CarGameManagerTest, DistanceMeterCountsDrivingButNotARespawn) {
     EXPECT_EQ(d.bonusJumpDistance, 0.0f) << "a respawn is no jump";
 }
 
+TEST_F(CarGameManagerTest, AResetOrRespawnIsNoJump) {
+    // Cash earned in the air before a reset is dropped: the flight ended there.
+    Jump(10, 1.0f, 8.0f);
+    ASSERT_TRUE(Shown(m.skidCashScreen));
+    car.Respawn({0, 3, 0}, car.transform().rotation());
+    Seconds(3.0);
+    EXPECT_EQ(Cash(), startCash);
+    EXPECT_FALSE(Prefs().HasKey(keys::CarBestJump("TESTCAR")));
+
+    // The fall after a respawn adds nothing to the jump meters; a plain move into the air does.
+    TotalDistance& d = meter();
+    float before = d.totalJumpDistance;
+    car.Respawn({0, 6, 40}, car.transform().rotation());
+    Seconds(3.0);
+    ASSERT_TRUE(car.isGrounded);
+    EXPECT_EQ(d.totalJumpDistance, before) << "the landing bounce is part of the drop";
+    EXPECT_EQ(d.bonusJumpDistance, 0.0f);
+    car.Transport({0, 6, 80}, car.transform().rotation());
+    Seconds(3.0);
+    EXPECT_GT(d.totalJumpDistance - before, 5.0f);
+}
+
 }  // namespace
 }  // namespace tv::test

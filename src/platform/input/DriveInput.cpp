@@ -53,13 +53,16 @@ void InputService::UpdateDriveControls(double dt) {
     k.resetCar = down(SDL_SCANCODE_R);
     k.pause = down(SDL_SCANCODE_ESCAPE) || down(SDL_SCANCODE_P);
 
-    // Keys are all-or-nothing: ease the steer value so a tap does not jerk the car.
-    float target = (held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) ? 1.0f : 0.0f) -
-                   (held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A) ? 1.0f : 0.0f);
+    // Keys are all-or-nothing: ease the steer value so a tap does not jerk the car, and ask for less
+    // lock (and turn in more slowly) the faster the car goes.
+    float lock = keyboardSteer.LockAt(steeredSpeedKmh_);
+    float target = ((held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) ? 1.0f : 0.0f) -
+                    (held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A) ? 1.0f : 0.0f)) *
+                   lock;
     float step = static_cast<float>(dt);
     if (target != 0.0f) {
         if (keyboardSteer.snapOnReverse && k.steer * target < 0.0f) k.steer = 0.0f;
-        k.steer = MoveTowards(k.steer, target, keyboardSteer.pressRatePerSecond * step);
+        k.steer = MoveTowards(k.steer, target, keyboardSteer.pressRatePerSecond * lock * step);
     } else {
         k.steer = MoveTowards(k.steer, 0.0f, keyboardSteer.releaseRatePerSecond * step);
     }

@@ -103,6 +103,8 @@ class InputService final : public EngineService {
     const DriveControls& gamepadControls() const { return gamepad_; }
 
     KeyboardSteerSettings keyboardSteer;
+    // The speed (km/h) of the car the keys steer; the player's vehicle input sets it every frame.
+    void SetSteeredSpeed(float kmh) { steeredSpeedKmh_ = kmh; }
     bool tiltSteering = false;  // steer from the accelerometer when the device has one
     float tiltFullSteerDegrees = 30.0f;
     int tiltAxis = 1;  // device axis along the long edge, for landscape play
@@ -170,6 +172,7 @@ class InputService final : public EngineService {
     DriveControls keyboard_;
     DriveControls gamepad_;
     float tiltSteer_ = 0.0f;
+    float steeredSpeedKmh_ = 0.0f;
     std::vector<SourceEntry> sources_;
     int nextSourceId_ = 1;
     std::optional<DriveControls> injected_;

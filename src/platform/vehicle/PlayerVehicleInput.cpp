@@ -13,7 +13,9 @@ void PlayerVehicleInput::Update() {
         car->input = {};
         return;
     }
-    car->input = InputService::Get().driveControls();
+    InputService& input = InputService::Get();
+    input.SetSteeredSpeed(car->speed);
+    car->input = input.driveControls();
 }
 
 }  // namespace tv

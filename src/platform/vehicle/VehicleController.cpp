@@ -118,6 +118,13 @@ void VehicleController::Transport(glm::vec3 position, glm::quat rotation) {
     engineRPM = minEngineRPM;
 }
 
+void VehicleController::Respawn(glm::vec3 position, glm::quat rotation) {
+    Transport(position, rotation);
+    ++respawnCount_;
+    airborneAfterRespawn_ = true;
+    settledSteps_ = 0;
+}
+
 void VehicleController::ShiftUp() {
     queuedShift_ = 1;
 }
@@ -131,7 +138,7 @@ void VehicleController::UprightAndLift() {
     glm::vec3 fwd = transform().forward();
     float yaw = std::atan2(fwd.x, fwd.z);
     glm::vec3 p = transform().position() + glm::vec3(0, 3, 0);
-    Transport(p, glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+    Respawn(p, glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
     resetTime = 0.0f;
 }
 

@@ -96,6 +96,12 @@ class VehicleController final : public Component {
     const VehicleBehavior& behavior() const;
     // Moves the car to a pose and clears its motion (body, wheel spin, anchors, slides).
     void Transport(glm::vec3 position, glm::quat rotation);
+    // Transport for the game's own resets, respawns and teleports: the fall that may follow is not a
+    // jump, so airborneAfterRespawn() holds until the car has stood on its wheels for half a second
+    // (the landing bounce is part of the drop), and respawnCount counts up.
+    void Respawn(glm::vec3 position, glm::quat rotation);
+    int respawnCount() const { return respawnCount_; }
+    bool airborneAfterRespawn() const { return airborneAfterRespawn_; }
     void KillOrStartEngine() { engineRunning = !engineRunning; }
     void SetEngine(bool running) { engineRunning = running; }
     void SetCanControl(bool control) { canControl = control; }
@@ -144,6 +150,9 @@ class VehicleController final : public Component {
     float forwardSpeed_ = 0.0f;
     int queuedShift_ = 0;
     bool queuedReset_ = false;
+    int respawnCount_ = 0;
+    bool airborneAfterRespawn_ = false;
+    int settledSteps_ = 0;
     std::vector<float> axleOmega_;  // spin of each wheel group, scratch
 };
 

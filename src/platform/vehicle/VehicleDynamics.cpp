@@ -25,6 +25,7 @@ constexpr float kHoldDamping = 16000.0f;
 constexpr float kLaunchRpmShare = 0.5f;  // clutch slips below this share of the cut-off
 constexpr float kEspMaxTorque = 2500.0f;
 constexpr float kSpinGuardDamping = 12000.0f;
+constexpr float kRespawnSettleSeconds = 0.5f;
 
 struct WheelWork {
     VehicleWheel* w = nullptr;
@@ -157,6 +158,9 @@ void VehicleController::Simulate(float dt, StepInputs& in) {
         ww.mEffY = iy > 0.0f ? 1.0f / iy : mass;
     }
     isGrounded = grounded > 0;
+    // The drop after a respawn ends once the car has settled, landing bounce included.
+    settledSteps_ = isGrounded ? settledSteps_ + 1 : 0;
+    if (settledSteps_ * dt >= kRespawnSettleSeconds) airborneAfterRespawn_ = false;
 
     // ---- 4. stability control: which wheel to brake and how much throttle to keep
     float espThrottle = 1.0f;

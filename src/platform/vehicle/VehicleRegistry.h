@@ -33,10 +33,13 @@ class VehicleRegistry final : public EngineService {
     void RegisterPlayerVehicle(VehicleController& vehicle, bool controllable, bool engineRunning);
     void DeRegisterPlayerVehicle();
 
-    // Moves the player car (or the given one) to a pose and clears its motion. False without a car.
+    // Moves the player car to a pose and clears its motion. False without a car. A plain move (the
+    // console's teleport): a car dropped in the air this way flies as after any jump.
     bool TransportPlayer(glm::vec3 position, glm::quat rotation);
+    // The game's warp (respawn points, teleport volumes): moves a car and clears its motion as a respawn,
+    // so the fall after it is no jump (VehicleController::Respawn).
     static void Transport(VehicleController& vehicle, glm::vec3 position, glm::quat rotation) {
-        vehicle.Transport(position, rotation);
+        vehicle.Respawn(position, rotation);
     }
 
     void OnSceneUnloaded() override;

@@ -111,6 +111,33 @@ TEST_F(InputTest, KeyboardSteeringEasesInOutAndSnapsOnReverse) {
     EXPECT_FLOAT_EQ(in().driveControls().steer, 0.0f);
 }
 
+TEST_F(InputTest, HeldKeyAsksForLessLockAtSpeedWhileTheStickStaysProportional) {
+    struct Case {
+        float kmh, lock;
+    };
+    for (Case c :
+         {Case{0.0f, 1.0f}, Case{30.0f, 1.0f}, Case{90.0f, 0.8f}, Case{150.0f, 0.6f}, Case{260.0f, 0.6f}}) {
+        in().SetSteeredSpeed(c.kmh);
+        in().InjectKey(SDL_SCANCODE_D, true);
+        Frames(60);
+        EXPECT_NEAR(in().driveControls().steer, c.lock, 1e-4f) << c.kmh << " km/h";
+        in().InjectKey(SDL_SCANCODE_D, false);
+        Frames(30);
+        EXPECT_FLOAT_EQ(in().driveControls().steer, 0.0f);
+    }
+    // Turning in takes longer at speed: a quarter second reaches full lock at walking pace only.
+    in().SetSteeredSpeed(150.0f);
+    in().InjectKey(SDL_SCANCODE_LEFT, true);
+    Frames(9);
+    EXPECT_GT(in().driveControls().steer, -0.4f);
+    in().InjectKey(SDL_SCANCODE_LEFT, false);
+    Frames(30);
+
+    in().InjectGamepadAxis(SDL_CONTROLLER_AXIS_LEFTX, 1.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(in().driveControls().steer, 1.0f) << "analogue steering is the driver's own";
+}
+
 TEST_F(InputTest, GamepadEventsMapToControls) {
     auto axis = [&](SDL_GameControllerAxis a, Sint16 v) {
         SDL_Event e{};
