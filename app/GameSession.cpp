@@ -1,6 +1,7 @@
 #include "GameSession.h"
 
 #include "core/GameConfig.h"
+#include "core/SavedKeys.h"
 #include "platform/app/Window.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSource.h"
@@ -33,7 +34,8 @@ std::unique_ptr<PreferenceStore> OpenSavedGame(const std::filesystem::path& data
             file.string());
         return PreferenceStore::InMemory();
     }
-    return PreferenceStore::Open(dataDir);
+    // A store without the wallet is a new game, never a reason to replace the last good backup.
+    return PreferenceStore::Open(dataDir, {.markerKeys = {keys::kCashAmount}});
 }
 
 }  // namespace

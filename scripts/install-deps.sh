@@ -8,7 +8,7 @@ packages=(
   libbullet-dev libopenal-dev libsqlite3-dev libicu-dev libspdlog-dev
   nlohmann-json3-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libgles2 libegl1
-  strace
+  strace libclang-rt-14-dev
 )
 
 missing=()
