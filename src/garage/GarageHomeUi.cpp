@@ -65,14 +65,14 @@ ui::Slider& StatRow(Transform& panel, const std::string& name, const Text& capti
 
 }  // namespace
 
-void BuildHeaderAndHome(ui::RectTransform& safe, ScreenManager& screens, ShopManager& shop,
-                        StatsManagerUI& stats) {
+void BuildHeaderAndHome(ui::RectTransform& safe, ScreenManager& screens, ScreenManagerRefs& refs,
+                        ShopManager& shop, StatsManagerUI& stats) {
     Transform& root = safe.transform();
 
     // ---- car stats panel (a sibling of the home screen: full screens hide both)
     ui::Image& statsPanel = Panel(root, "carStats", kStatsPanelSize);
     Place(statsPanel, AnchorPreset::TopLeft, {0.0f, -(kHeaderHeight + 24.0f)});
-    screens.carStats = Ref<GameObject>(statsPanel.gameObject());
+    refs.carStats = Ref<GameObject>(statsPanel.gameObject());
     ui::Label& carName = Label(statsPanel.transform(), "carNameTxt", {}, style::kFontTitle, true,
                                {500.0f, 70.0f}, ui::TextAlign::Left);
     Place(carName, AnchorPreset::TopLeft, {32.0f, -22.0f});
@@ -88,12 +88,12 @@ void BuildHeaderAndHome(ui::RectTransform& safe, ScreenManager& screens, ShopMan
     // ---- home screen
     ui::RectTransform& home = ui::CreateRect(root, "homeScreen");
     home.Stretch();
-    screens.homeScreen = Ref<GameObject>(home.gameObject());
+    refs.homeScreen = Ref<GameObject>(home.gameObject());
     Transform& h = home.transform();
 
     ui::Image& records = Panel(h, "driftJumpStatsBar", {kStatsPanelSize.x, 100.0f});
     Place(records, AnchorPreset::TopLeft, {0.0f, -(kHeaderHeight + 24.0f + kStatsPanelSize.y + 20.0f)});
-    screens.driftJumpStatsBar = Ref<GameObject>(records.gameObject());
+    refs.driftJumpStatsBar = Ref<GameObject>(records.gameObject());
     Place(Icon(records.transform(), "driftIcon", IconShape::Drift, 46.0f, style::kAccent), AnchorPreset::Left,
           {50.0f, 0.0f});
     ui::Label& drift = Label(records.transform(), "driftStatsTxt", {}, style::kFontBody, true,
@@ -117,7 +117,7 @@ void BuildHeaderAndHome(ui::RectTransform& safe, ScreenManager& screens, ShopMan
     // The price of a locked car between the two step buttons, above the bottom bar.
     ui::Image& cost = Panel(h, "costBar", {440.0f, 100.0f});
     Place(cost, AnchorPreset::Bottom, {0.0f, 150.0f});
-    screens.costBar = Ref<GameObject>(cost.gameObject());
+    refs.costBar = Ref<GameObject>(cost.gameObject());
     GarageIcon& money = Icon(cost.transform(), "moneyImageIcon", IconShape::Banknote, 56.0f, style::kCash);
     Place(money, AnchorPreset::Left, {60.0f, 0.0f});
     shop.moneyImageIcon = Ref<GarageIcon>(money);
@@ -140,12 +140,12 @@ void BuildHeaderAndHome(ui::RectTransform& safe, ScreenManager& screens, ShopMan
     // ---- the bottom bar: upgrade and customize for an owned car, buy and test drive for a locked one
     ui::RectTransform& bar = ui::CreateRect(h, "customizeUpgradeButtons", {760.0f, kBarButtonSize.y});
     Place(bar, AnchorPreset::BottomLeft, {0.0f, 0.0f});
-    screens.customizeUpgradeButtons = Ref<GameObject>(bar.gameObject());
+    refs.customizeUpgradeButtons = Ref<GameObject>(bar.gameObject());
 
     ui::RectTransform& owned =
         ui::CreateRect(bar.transform(), "upGradeCustomizeButton", {760.0f, kBarButtonSize.y});
     owned.Stretch();
-    screens.upGradeCustomizeButton = Ref<GameObject>(owned.gameObject());
+    refs.upGradeCustomizeButton = Ref<GameObject>(owned.gameObject());
     ui::Button& upgrade = IconButton(owned.transform(), "OpenUpGrade", IconShape::Wrench,
                                      {"Upragade", "Upgrade"}, kBarButtonSize);
     Place(upgrade, AnchorPreset::Left, {0.0f, 0.0f});
@@ -158,7 +158,7 @@ void BuildHeaderAndHome(ui::RectTransform& safe, ScreenManager& screens, ShopMan
     ui::RectTransform& locked =
         ui::CreateRect(bar.transform(), "carLockBuyButon", {kBarButtonSize.x, kBarButtonSize.y});
     Place(locked, AnchorPreset::Left, {0.0f, 0.0f});
-    screens.carLockBuyButon = Ref<GameObject>(locked.gameObject());
+    refs.carLockBuyButon = Ref<GameObject>(locked.gameObject());
     ui::Button& buy = IconButton(locked.transform(), "BuyCar", IconShape::Banknote, {"Buy", "Buy"},
                                  kBarButtonSize, kBuyFace);
     // The currency of the price above it: a gem for a car priced in diamonds.
@@ -171,7 +171,7 @@ void BuildHeaderAndHome(ui::RectTransform& safe, ScreenManager& screens, ShopMan
     ui::RectTransform& test =
         ui::CreateRect(bar.transform(), "testDriveButton", {kBarButtonSize.x, kBarButtonSize.y});
     Place(test, AnchorPreset::Left, {kBarButtonSize.x + 20.0f, 0.0f});
-    screens.testDriveButton = Ref<GameObject>(test.gameObject());
+    refs.testDriveButton = Ref<GameObject>(test.gameObject());
     ui::Button& testButton = IconButton(test.transform(), "OpenTestConfirmation", IconShape::Video,
                                         {"TestDrive", "Test drive"}, kBarButtonSize);
     OnClick(testButton, screens, &ScreenManager::OpenTestConfirmation);
@@ -181,24 +181,24 @@ void BuildHeaderAndHome(ui::RectTransform& safe, ScreenManager& screens, ShopMan
         IconButton(h, "playButton", IconShape::Play, {"Play", "Play"}, {440.0f, 120.0f}, kPlayFace);
     Place(play, AnchorPreset::BottomRight, {0.0f, 0.0f});
     OnClick(play, screens, &ScreenManager::OpenModeScreen);
-    screens.playButton = Ref<ui::Button>(play);
+    refs.playButton = Ref<ui::Button>(play);
 
     // ---- header bar: back or settings, title, balances
     ui::RectTransform& header = ui::CreateRect(root, "headerBar", {100.0f, kHeaderHeight});
     header.SetAnchorPreset(AnchorPreset::StretchTop);
     header.sizeDelta.y = kHeaderHeight;
-    screens.headerBar = Ref<GameObject>(header.gameObject());
+    refs.headerBar = Ref<GameObject>(header.gameObject());
     Transform& hb = header.transform();
 
     ui::Button& back = IconButton(hb, "backButton", IconShape::BackArrow, {}, {110.0f, 110.0f});
     Place(back, AnchorPreset::Left, {0.0f, 0.0f});
     back.gameObject().SetActive(false);
-    screens.backButton = Ref<ui::Button>(back);
+    refs.backButton = Ref<ui::Button>(back);
 
     ui::Label& title =
         Label(hb, "headerText", {}, style::kFontLarge, true, {620.0f, 100.0f}, ui::TextAlign::Left);
     Place(title, AnchorPreset::Left, {136.0f, 0.0f});
-    screens.headerText = Ref<ui::Label>(title);
+    refs.headerText = Ref<ui::Label>(title);
 
     ui::Button& settings = IconButton(hb, "settingsButton", IconShape::Gear, {}, {110.0f, 110.0f});
     Place(settings, AnchorPreset::Right, {0.0f, 0.0f});
@@ -206,7 +206,7 @@ void BuildHeaderAndHome(ui::RectTransform& safe, ScreenManager& screens, ShopMan
         ScreenManager* s = ref.get();
         if (s && s->settingsScreen) s->OpenScreen(*s->settingsScreen);
     });
-    screens.settingsButton = Ref<GameObject>(settings.gameObject());
+    refs.settingsButton = Ref<GameObject>(settings.gameObject());
 
     // The wallet's counters; the cash box opens the bank.
     ui::NumberCounter& diamonds =

@@ -107,10 +107,10 @@ CarUpgrade& UpgradeRow(Transform& panel, const RowDef& def, float y, SameFontSiz
 
 }  // namespace
 
-void BuildUpgradeScreen(ui::RectTransform& safe, ScreenManager& screens) {
+void BuildUpgradeScreen(ui::RectTransform& safe, ScreenManagerRefs& refs) {
     ui::RectTransform& menu = ui::CreateRect(safe.transform(), "upGradeMenu");
     menu.Stretch();
-    screens.upGradeMenu = Ref<GameObject>(menu.gameObject());
+    refs.upGradeMenu = Ref<GameObject>(menu.gameObject());
     ui::Image& panel = Panel(menu.transform(), "upgradePanel", kUpgradePanelSize);
     Place(panel, AnchorPreset::Right, {0.0f, -50.0f});
     panel.transform().SetLocalScale({1.0f, 0.0f, 1.0f});
@@ -147,10 +147,11 @@ void BuildUpgradeScreen(ui::RectTransform& safe, ScreenManager& screens) {
     menu.gameObject().SetActive(false);
 }
 
-void BuildBankScreen(ui::RectTransform& safe, ScreenManager& screens, ShopManager& shop) {
+void BuildBankScreen(ui::RectTransform& safe, ScreenManager& screens, ScreenManagerRefs& refs,
+                     ShopManager& shop) {
     ui::RectTransform& bank = ui::CreateRect(safe.transform(), "bankScreen");
     bank.Stretch();
-    screens.bankScreen = Ref<GameObject>(bank.gameObject());
+    refs.bankScreen = Ref<GameObject>(bank.gameObject());
     ui::Image& panel = Panel(bank.transform(), "bankPanel", {1400.0f, 820.0f});
     Transform& p = panel.transform();
     Place(Label(p, "bankTitle", {"Bank", "Bank"}, style::kFontLarge, true, {700.0f, 90.0f},
@@ -204,10 +205,10 @@ void BuildBankScreen(ui::RectTransform& safe, ScreenManager& screens, ShopManage
     bank.gameObject().SetActive(false);
 }
 
-void BuildCustomizeScreen(ui::RectTransform& safe, ScreenManager& screens) {
+void BuildCustomizeScreen(ui::RectTransform& safe, ScreenManagerRefs& refs) {
     ui::RectTransform& menu = ui::CreateRect(safe.transform(), "customizeMenu");
     menu.Stretch();
-    screens.customizeMenu = Ref<GameObject>(menu.gameObject());
+    refs.customizeMenu = Ref<GameObject>(menu.gameObject());
     // The main panel; the editors that fill it come with the customization screens.
     ui::Image& panel = Panel(menu.transform(), "customizeMainPanel", {720.0f, 640.0f});
     Place(panel, AnchorPreset::Right, {0.0f, -50.0f});
@@ -215,14 +216,15 @@ void BuildCustomizeScreen(ui::RectTransform& safe, ScreenManager& screens) {
     menu.gameObject().SetActive(false);
 }
 
-void BuildModeScreen(ui::RectTransform& safe, ScreenManager& screens, const std::string& driveScene) {
+void BuildModeScreen(ui::RectTransform& safe, ScreenManager& screens, ScreenManagerRefs& refs,
+                     const std::string& driveScene) {
     ui::RectTransform& mode = ui::CreateRect(safe.transform(), "ModeScreen");
     mode.Stretch(-200.0f, -200.0f, -200.0f, -200.0f);  // the dim reaches past the safe area
-    screens.ModeScreen = Ref<GameObject>(mode.gameObject());
+    refs.ModeScreen = Ref<GameObject>(mode.gameObject());
     Dim(mode.transform(), "dim", 0.6f);
     ui::Image& content = Panel(mode.transform(), "ModeScreenContent", {1240.0f, 600.0f});
     content.transform().SetLocalScale({1.0f, 0.0f, 1.0f});
-    screens.ModeScreenContent = Ref<GameObject>(content.gameObject());
+    refs.ModeScreenContent = Ref<GameObject>(content.gameObject());
     Transform& c = content.transform();
     Place(Label(c, "modeTitle", {"SelectMode", "Select mode"}, style::kFontLarge, true, {800.0f, 90.0f}),
           AnchorPreset::Top, {0.0f, -40.0f});
@@ -256,7 +258,8 @@ void BuildModeScreen(ui::RectTransform& safe, ScreenManager& screens, const std:
     mode.gameObject().SetActive(false);
 }
 
-void BuildPopups(ui::RectTransform& safe, ScreenManager& screens, ShopManager& shop) {
+void BuildPopups(ui::RectTransform& safe, ScreenManager& screens, ScreenManagerRefs& refs,
+                 ShopManager& shop) {
     auto popup = [&](const std::string& name, const std::string& panelName,
                      const Text& question) -> Transform& {
         ui::RectTransform& root = ui::CreateRect(safe.transform(), name);
@@ -272,18 +275,18 @@ void BuildPopups(ui::RectTransform& safe, ScreenManager& screens, ShopManager& s
     };
 
     Transform& confirm = popup("confirmationMenu", "confirmPanel", {"BuyQuestion", "Buy this car?"});
-    screens.confirmationMenu = Ref<GameObject>(confirm.parent()->gameObject());
+    refs.confirmationMenu = Ref<GameObject>(confirm.parent()->gameObject());
     GarageIcon& icon = Icon(confirm, "confirmMoneyImage", IconShape::Banknote, 64.0f, style::kCash);
     Place(icon, AnchorPreset::Center, {-150.0f, 10.0f});
     shop.confirmMoneyImage = Ref<GarageIcon>(icon);
     ui::Label& price =
         Label(confirm, "confirmPriceTxt", {}, style::kFontLarge, true, {320.0f, 90.0f}, ui::TextAlign::Left);
     Place(price, AnchorPreset::Center, {60.0f, 10.0f});
-    screens.confirmPriceTxt = Ref<ui::Label>(price);
+    refs.confirmPriceTxt = Ref<ui::Label>(price);
     ui::Button& yes = IconButton(confirm, "YesConfirmButton", IconShape::Banknote, {"Yes", "Yes"},
                                  {340.0f, 110.0f}, kBuyFace);
     Place(yes, AnchorPreset::Bottom, {190.0f, 40.0f});
-    screens.YesConfirmButton = Ref<ui::Button>(yes);
+    refs.YesConfirmButton = Ref<ui::Button>(yes);
     if (Transform* yesIcon = yes.transform().Find("Icon")) {
         if (auto* g = yesIcon->gameObject().GetComponent<GarageIcon>()) g->shapeFrom = Ref<GarageIcon>(icon);
     }
@@ -294,7 +297,7 @@ void BuildPopups(ui::RectTransform& safe, ScreenManager& screens, ShopManager& s
 
     Transform& test = popup("testConfirmation", "testPanel",
                             {"TestDriveQuestion", "Watch a short video to test drive this car"});
-    screens.testConfirmation = Ref<GameObject>(test.parent()->gameObject());
+    refs.testConfirmation = Ref<GameObject>(test.parent()->gameObject());
     ui::Button& watch = IconButton(test, "ShowTestDriveAds", IconShape::Video, {"TestDrive", "Test drive"},
                                    {400.0f, 110.0f}, kAdFace);
     Place(watch, AnchorPreset::Bottom, {210.0f, 40.0f});

@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundLibrary.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/ScreenStack.h"
 
 namespace tv {
 namespace {
@@ -63,9 +64,11 @@ GarageBuild BuildGarage(const std::string& driveScene) {
 
     GameObject& screensObject = GameObject::Create("ScreenManager");
     ScreenManager& screens = screensObject.AddComponent<ScreenManager>();
-    screens.audioSource = Ref<AudioSource>(Source(screensObject));
-    screens.menuMove = SoundLibrary::Get().Clip("menuMove");
-    screens.menuBack = SoundLibrary::Get().Clip("menuBack");
+    ScreenManager::Refs refs;
+    refs.screenStack = Ref<ui::ScreenStack>(screensObject.AddComponent<ui::ScreenStack>());
+    refs.audioSource = Ref<AudioSource>(Source(screensObject));
+    refs.menuMove = SoundLibrary::Get().Clip("menuMove");
+    refs.menuBack = SoundLibrary::Get().Clip("menuBack");
     out.screens = &screens;
 
     GameObject& shopObject = GameObject::Create("ShopManager");
@@ -77,7 +80,7 @@ GarageBuild BuildGarage(const std::string& driveScene) {
     shop.positiveClip = SoundLibrary::Get().Clip("positive");
     shop.garageCamera = Ref<Camera>(out.camera->gameObject().GetComponent<Camera>());
     shop.onCarSpawned = [](VehicleController& car) { EnsureCarGameComponents(car); };
-    screens.shopManager = Ref<ShopManager>(shop);
+    refs.shopManager = Ref<ShopManager>(shop);
     out.shop = &shop;
 
     GameObject& statsObject = GameObject::Create("StatsManagerUI");
@@ -91,25 +94,26 @@ GarageBuild BuildGarage(const std::string& driveScene) {
     ui::RectOf(opak).Stretch();
     opak.raycastTarget = false;
     opak.gameObject().SetActive(false);
-    screens.OpakBG = Ref<ui::Image>(opak);
+    refs.OpakBG = Ref<ui::Image>(opak);
     ui::RectTransform& safe = ui::CreateSafeArea(canvas);
 
-    garage_ui::BuildHeaderAndHome(safe, screens, shop, *out.stats);
-    garage_ui::BuildUpgradeScreen(safe, screens);
-    garage_ui::BuildCustomizeScreen(safe, screens);
+    garage_ui::BuildHeaderAndHome(safe, screens, refs, shop, *out.stats);
+    garage_ui::BuildUpgradeScreen(safe, refs);
+    garage_ui::BuildCustomizeScreen(safe, refs);
     ui::RectTransform& settingsHost = ui::CreateRect(safe.transform(), "settingsHost");
     settingsHost.Stretch();
     out.settingsParent = &settingsHost.transform();
-    garage_ui::BuildBankScreen(safe, screens, shop);
-    garage_ui::BuildModeScreen(safe, screens, driveScene);
-    garage_ui::BuildPopups(safe, screens, shop);
+    garage_ui::BuildBankScreen(safe, screens, refs, shop);
+    garage_ui::BuildModeScreen(safe, screens, refs, driveScene);
+    garage_ui::BuildPopups(safe, screens, refs, shop);
 
     // The screen settles in from black (ScreenManager's fade-in); it never blocks a touch.
     ui::Canvas& fadeCanvas = ui::CreateCanvas("FadeCanvas", 50);
     ui::Image& fade = ui::CreateImage(fadeCanvas.transform(), "FadeImage", {0.0f, 0.0f, 0.0f, 1.0f});
     ui::RectOf(fade).Stretch();
     fade.raycastTarget = false;
-    screens.FadeImage = Ref<ui::Image>(fade);
+    refs.FadeImage = Ref<ui::Image>(fade);
+    screens.Wire(std::move(refs));
 
     // The garage's wallet; on a later visit the surviving one takes these counters instead (showroom).
     GameObject& walletObject = GameObject::Create("PlayerManager");

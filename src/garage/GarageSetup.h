@@ -12,6 +12,7 @@ namespace tv {
 
 class CameraRotate;
 class ScreenManager;
+struct ScreenManagerRefs;
 class ShopManager;
 class StatsManagerUI;
 class Transform;
@@ -38,14 +39,17 @@ GarageBuild BuildGarage(const std::string& driveScene);
 Transform& BuildShowroomStudio();
 
 namespace garage_ui {
-// Internal pieces of BuildGarage, one per screen group.
-void BuildHeaderAndHome(ui::RectTransform& safe, ScreenManager& screens, ShopManager& shop,
-                        StatsManagerUI& stats);
-void BuildUpgradeScreen(ui::RectTransform& safe, ScreenManager& screens);
-void BuildBankScreen(ui::RectTransform& safe, ScreenManager& screens, ShopManager& shop);
-void BuildCustomizeScreen(ui::RectTransform& safe, ScreenManager& screens);
-void BuildModeScreen(ui::RectTransform& safe, ScreenManager& screens, const std::string& driveScene);
-void BuildPopups(ui::RectTransform& safe, ScreenManager& screens, ShopManager& shop);
+// Internal pieces of BuildGarage, one per screen group: each fills its part of the screen manager's
+// references, which BuildGarage hands over in one piece.
+void BuildHeaderAndHome(ui::RectTransform& safe, ScreenManager& screens, ScreenManagerRefs& refs,
+                        ShopManager& shop, StatsManagerUI& stats);
+void BuildUpgradeScreen(ui::RectTransform& safe, ScreenManagerRefs& refs);
+void BuildBankScreen(ui::RectTransform& safe, ScreenManager& screens, ScreenManagerRefs& refs,
+                     ShopManager& shop);
+void BuildCustomizeScreen(ui::RectTransform& safe, ScreenManagerRefs& refs);
+void BuildModeScreen(ui::RectTransform& safe, ScreenManager& screens, ScreenManagerRefs& refs,
+                     const std::string& driveScene);
+void BuildPopups(ui::RectTransform& safe, ScreenManager& screens, ScreenManagerRefs& refs, ShopManager& shop);
 }  // namespace garage_ui
 
 }  // namespace tv

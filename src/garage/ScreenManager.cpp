@@ -10,14 +10,13 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/SceneLoader.h"
-#include "platform/input/InputService.h"
 #include "platform/localization/Localization.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScreenStack.h"
 #include "platform/ui/UiStyle.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTweens.h"
@@ -25,18 +24,11 @@
 namespace tv {
 namespace {
 
-void Show(const Ref<GameObject>& g, bool on) {
-    if (GameObject* o = g.get()) o->SetActive(on);
+Transform& Child(GameObject& g, std::size_t index) {
+    return g.transform().GetChild(index);
 }
-template <class T>
-void ShowOf(const Ref<T>& c, bool on) {
-    if (T* t = c.get()) t->gameObject().SetActive(on);
-}
-
-Transform* Child(const Ref<GameObject>& g, std::size_t index) {
-    GameObject* o = g.get();
-    if (!o || o->transform().childCount() <= index) return nullptr;
-    return &o->transform().GetChild(index);
+Ref<GameObject> ChildRef(const Ref<GameObject>& g, std::size_t index) {
+    return Ref<GameObject>(Child(*g, index).gameObject());
 }
 
 PlayerManager& Wallet() {
@@ -49,17 +41,60 @@ AdsManager& Ads() {
     return kept ? *kept : AdsManager::Instance();
 }
 
-void SetLabelColor(const Ref<ui::Button>& button, ui::Color color) {
-    ui::Button* b = button.get();
-    if (!b) return;
-    if (Transform* t = b->transform().Find("Text")) {
+void SetLabelColor(ui::Button& button, ui::Color color) {
+    if (Transform* t = button.transform().Find("Text")) {
         if (auto* l = t->gameObject().GetComponent<ui::Label>()) l->color = color;
     }
+}
+
+// Each close operation as the stack's back step.
+template <void (ScreenManager::*Close)()>
+std::function<void()> BackTo(ScreenManager& screens) {
+    return [self = Ref<ScreenManager>(screens)] {
+        if (ScreenManager* s = self.get()) (s->*Close)();
+    };
 }
 
 }  // namespace
 
 void ScreenManager::Awake() {
+    ui::WiringCheck check("ScreenManager", *this);
+    check.Need("screenStack", screenStack)
+        .Need("carStats", carStats)
+        .Need("homeScreen", homeScreen)
+        .Need("bankScreen", bankScreen)
+        .Need("backButton", backButton)
+        .Need("settingsButton", settingsButton)
+        .Need("headerText", headerText)
+        .Need("upGradeMenu", upGradeMenu)
+        .Need("OpakBG", OpakBG)
+        .Need("customizeMenu", customizeMenu)
+        .Need("confirmationMenu", confirmationMenu)
+        .Need("testConfirmation", testConfirmation)
+        .Need("customizeUpgradeButtons", customizeUpgradeButtons)
+        .Need("headerBar", headerBar)
+        .Need("YesConfirmButton", YesConfirmButton)
+        .Need("confirmPriceTxt", confirmPriceTxt)
+        .Need("upGradeCustomizeButton", upGradeCustomizeButton)
+        .Need("carLockBuyButon", carLockBuyButon)
+        .Need("costBar", costBar)
+        .Need("driftJumpStatsBar", driftJumpStatsBar)
+        .Need("playButton", playButton)
+        .Need("testDriveButton", testDriveButton)
+        .Need("shopManager", shopManager)
+        .Need("FadeImage", FadeImage)
+        .Need("ModeScreen", ModeScreen)
+        .Need("ModeScreenContent", ModeScreenContent)
+        .Need("audioSource", audioSource);
+    wired_ = check.ok();
+    if (wired_) {
+        ui::ScreenStack& stack = *screenStack;
+        stack.SetBackButton(backButton, settingsButton);
+        stack.homeHeaderKey = "HeaderGaraj";
+        stack.setHeader = [self = Ref<ScreenManager>(*this)](const std::string& key) {
+            if (ScreenManager* s = self.get()) s->SetHeader(key);
+        };
+    }
     languageListener_ = Loc().AddLanguageListener([this](int) { SetHeader(headerKey_); });
     // The test drive's advert pays here; the sequence runs on the advert service's surviving object.
     AdsManager::SetRewardHandler(AdsManager::kRewardTestDrive,
@@ -76,45 +111,16 @@ void ScreenManager::Start() {
     AudioListener::SetVolume(1.0f);
     GameTime().timeScale = 1.0;
     SetHeader(headerKey_);
-    StartCoroutine(FadeIn());
-}
-
-void ScreenManager::Update() {
-    // Esc is the desktop's back button. A text field or an open dropdown takes it first; their state is
-    // read from the frame before, as the toolkit may already have closed them on this very press.
-    bool uiHoldsEscape = ui::UiSystem::Get().focused() != nullptr;
-    for (ui::Dropdown* d : FindObjectsOfType<ui::Dropdown>())
-        uiHoldsEscape = uiHoldsEscape || d->listObject();
-    const bool escape = InputService::Get().GetKeyDown(SDL_SCANCODE_ESCAPE);
-    if (escape && !uiHeldEscape_ && !uiHoldsEscape) Back();
-    uiHeldEscape_ = uiHoldsEscape;
+    if (wired_) StartCoroutine(FadeIn());
 }
 
 bool ScreenManager::Back() {
-    auto open = [](const Ref<GameObject>& g) { return g && g->activeInHierarchy(); };
-    // The top-most layer first: pop-ups and the mode screen lie over the screens.
-    if (open(testConfirmation)) {
-        CloseTestConfirmation();
-    } else if (open(confirmationMenu)) {
-        CloseConfirmation();
-    } else if (open(ModeScreen)) {
-        CloseModeScreen();
-    } else if (open(bankScreen)) {
-        BankScreenClose();
-    } else if (ui::Button* b = backButton.get(); b && b->gameObject().activeInHierarchy()) {
-        b->onClick.Invoke();
-    } else {
-        return false;
-    }
-    return true;
+    return wired_ && screenStack->Back();
 }
 
 Sequence ScreenManager::FadeIn() {
     co_await WaitSeconds(0.3);
-    ui::Image* fade = FadeImage.get();
-    if (!fade) co_return;
-    Ref<ui::Image> ref(*fade);
-    ui::DOFade(*fade, 0.0f, 1.0f).SetEase(Ease::OutQuad).OnComplete([ref] {
+    ui::DOFade(*FadeImage, 0.0f, 1.0f).SetEase(Ease::OutQuad).OnComplete([ref = FadeImage] {
         if (ui::Image* f = ref.get()) f->gameObject().SetActive(false);
     });
 }
@@ -125,14 +131,14 @@ void ScreenManager::SetHeader(const std::string& tableKey) {
 }
 
 void ScreenManager::HeaderFlash(float toCyanSeconds, float toWhiteSeconds) {
-    ui::Label* l = headerText.get();
-    if (!l) return;
+    if (!wired_) return;
+    ui::Label& l = *headerText;
     // A flash eases back to the colour it started from, so one started while another runs (or was cut
     // off by a hidden header) would settle on cyan: every flash starts from white and ends on white.
-    TweenEngine::Get().Kill(static_cast<const void*>(static_cast<const Component*>(l)));
-    l->color = ui::kWhite;
-    Ref<ui::Label> ref(*l);
-    ui::DOColor(*l, ui::style::kAccent, toCyanSeconds)
+    TweenEngine::Get().Kill(static_cast<const void*>(static_cast<const Component*>(&l)));
+    l.color = ui::kWhite;
+    Ref<ui::Label> ref(l);
+    ui::DOColor(l, ui::style::kAccent, toCyanSeconds)
         .SetEase(Ease::InFlash)
         .OnComplete([ref, toWhiteSeconds] {
             ui::Label* label = ref.get();
@@ -144,10 +150,11 @@ void ScreenManager::HeaderFlash(float toCyanSeconds, float toWhiteSeconds) {
 }
 
 void ScreenManager::PlayOnce(const AudioClipPtr& clip) {
-    if (AudioSource* a = audioSource.get(); a && clip) a->PlayOneShot(clip);
+    if (clip) audioSource->PlayOneShot(clip);
 }
 
 void ScreenManager::CameraPreset(int pitch, int yawAbove180, int yawOtherwise, float distance) {
+    // The orbit camera is the scene's own singleton, absent from scenes that show no car.
     CameraRotate* cam = CameraRotate::TryInstance();
     if (!cam) return;
     cam->SetCameraRotation(pitch, cam->CurrentYaw() > 180.0f ? yawAbove180 : yawOtherwise, distance);
@@ -156,50 +163,48 @@ void ScreenManager::CameraPreset(int pitch, int yawAbove180, int yawOtherwise, f
 // ---------------------------------------------------------------- mode screen and launch
 
 void ScreenManager::OpenModeScreen() {
-    Show(ModeScreen, true);
+    if (!wired_) return;
+    ui::ScreenDef mode;
+    mode.name = "ModeScreen";
+    mode.root = ModeScreen;
+    mode.panel = ModeScreenContent;
+    mode.open = {1.0f, 0.22f, Ease::OutBack};
+    mode.close = {0.0f, 0.18f, Ease::InBack};
+    mode.popup = true;
+    mode.onBack = BackTo<&ScreenManager::CloseModeScreen>(*this);
+    screenStack->Push(std::move(mode));
     PlayOnce(menuMove);
-    if (GameObject* content = ModeScreenContent.get())
-        DOScaleY(content->transform(), 1.0f, 0.22f).SetEase(Ease::OutBack);
 }
 
 void ScreenManager::CloseModeScreen() {
+    if (!wired_) return;
     PlayOnce(menuBack);
-    GameObject* content = ModeScreenContent.get();
-    if (!content) {
-        Show(ModeScreen, false);
-        return;
-    }
-    Ref<GameObject> screen = ModeScreen;
-    DOScaleY(content->transform(), 0.0f, 0.18f).SetEase(Ease::InBack).OnComplete([screen] {
-        Show(screen, false);
-    });
+    if (!screenStack->Pop("ModeScreen")) ModeScreen->SetActive(false);
 }
 
 void ScreenManager::OpenFreeDriveModeLevel(const std::string& scene) {
-    GameObject* content = ModeScreenContent.get();
-    // One launch per visit: a second tap while the panel closes must not load the scene twice.
-    if (launching_ || !content) return;
-    launching_ = true;
-    Ref<ScreenManager> self(*this);
-    DOScaleY(content->transform(), 0.0f, 0.18f).SetEase(Ease::InBack).OnComplete([self, scene] {
-        if (ScreenManager* s = self.get()) s->LoadLevelProcess(0, scene);
-    });
+    LaunchFromModeScreen(0, scene);
 }
 
 void ScreenManager::OpenTrafficDriveModeLevel(const std::string& scene) {
-    GameObject* content = ModeScreenContent.get();
-    if (launching_ || !content) return;
+    LaunchFromModeScreen(1, scene);
+}
+
+void ScreenManager::LaunchFromModeScreen(int mode, const std::string& scene) {
+    // One launch per visit: a second tap while the panel closes must not load the scene twice.
+    if (launching_ || !wired_) return;
     launching_ = true;
-    Ref<ScreenManager> self(*this);
-    DOScaleY(content->transform(), 0.0f, 0.18f).SetEase(Ease::InBack).OnComplete([self, scene] {
-        if (ScreenManager* s = self.get()) s->LoadLevelProcess(1, scene);
-    });
+    ui::ScreenStack::TweenPanel(*ModeScreenContent, {0.0f, 0.18f, Ease::InBack},
+                                [self = Ref<ScreenManager>(*this), mode, scene] {
+                                    if (ScreenManager* s = self.get()) s->LoadLevelProcess(mode, scene);
+                                });
 }
 
 void ScreenManager::LoadLevelProcess(int mode, const std::string& scene) {
-    Show(ModeScreen, false);
+    if (!wired_) return;
+    if (!screenStack->Pop("ModeScreen", false)) ModeScreen->SetActive(false);
     Prefs().SetInt(keys::kTrafficDrive, mode);
-    if (ShopManager* shop = shopManager.get()) shop->SelectVehicle();
+    shopManager->SelectVehicle();
     if (!SceneLoader::Load(scene)) launching_ = false;
 }
 
@@ -209,185 +214,179 @@ void ScreenManager::RateUs() {
 
 // ---------------------------------------------------------------- pop-ups
 
-namespace {
-
-void OpenPopup(const Ref<GameObject>& popup) {
-    Show(popup, true);
-    if (Transform* panel = Child(popup, 1)) DOScaleY(*panel, 1.0f, 0.1f);
+void ScreenManager::OpenPopup(const Ref<GameObject>& popup, std::function<void()> onBack) {
+    ui::ScreenDef def;
+    def.name = popup->name();
+    def.root = popup;
+    def.panel = ChildRef(popup, 1);
+    def.open = {1.0f, 0.1f, {}};
+    def.close = {0.0f, 0.125f, {}};
+    def.popup = true;
+    def.onBack = std::move(onBack);
+    screenStack->Push(std::move(def));
 }
 
-void ClosePopup(const Ref<GameObject>& popup) {
-    Transform* panel = Child(popup, 1);
-    if (!panel) {
-        Show(popup, false);
-        return;
-    }
-    DOScaleY(*panel, 0.0f, 0.125f).OnComplete([popup] { Show(popup, false); });
+void ScreenManager::ClosePopup(const Ref<GameObject>& popup) {
+    // Closed by a path that never opened it (the advert's reward closes the test pop-up it may not show).
+    if (!screenStack->Pop(popup->name())) popup->SetActive(false);
 }
-
-}  // namespace
 
 void ScreenManager::OpenConfirmation() {
-    OpenPopup(confirmationMenu);
+    if (wired_) OpenPopup(confirmationMenu, BackTo<&ScreenManager::CloseConfirmation>(*this));
 }
 void ScreenManager::CloseConfirmation() {
-    ClosePopup(confirmationMenu);
+    if (wired_) ClosePopup(confirmationMenu);
 }
 void ScreenManager::OpenTestConfirmation() {
-    OpenPopup(testConfirmation);
+    if (wired_) OpenPopup(testConfirmation, BackTo<&ScreenManager::CloseTestConfirmation>(*this));
 }
 void ScreenManager::CloseTestConfirmation() {
-    ClosePopup(testConfirmation);
+    if (wired_) ClosePopup(testConfirmation);
 }
 
 // ---------------------------------------------------------------- home screen state
 
 void ScreenManager::isCarLockedScreen() {
-    Show(upGradeCustomizeButton, false);
-    Show(driftJumpStatsBar, false);
-    if (ui::Button* b = playButton.get()) b->SetInteractable(false);
-    SetLabelColor(playButton, {1.0f, 1.0f, 1.0f, 0.7f});
-    Show(testDriveButton, true);
-    Show(carLockBuyButon, true);
-    Show(costBar, true);
-    if (ui::Image* bg = OpakBG.get()) {
-        bg->gameObject().SetActive(true);
-        TweenEngine::Get().Kill(static_cast<const void*>(bg));
-        ui::DOFade(*bg, 0.44f, 0.4f);
-    }
+    if (!wired_) return;
+    upGradeCustomizeButton->SetActive(false);
+    driftJumpStatsBar->SetActive(false);
+    playButton->SetInteractable(false);
+    SetLabelColor(*playButton, {1.0f, 1.0f, 1.0f, 0.7f});
+    testDriveButton->SetActive(true);
+    carLockBuyButon->SetActive(true);
+    costBar->SetActive(true);
+    ui::Image& bg = *OpakBG;
+    bg.gameObject().SetActive(true);
+    TweenEngine::Get().Kill(static_cast<const void*>(&bg));
+    ui::DOFade(bg, 0.44f, 0.4f);
 }
 
 void ScreenManager::isCarOpenScreen() {
-    Show(costBar, false);
-    Show(carLockBuyButon, false);
-    Show(driftJumpStatsBar, true);
-    Show(upGradeCustomizeButton, true);
-    if (ui::Button* b = playButton.get()) b->SetInteractable(true);
-    SetLabelColor(playButton, {1.0f, 1.0f, 1.0f, 1.0f});
-    Show(testDriveButton, false);
-    if (ui::Image* bg = OpakBG.get()) {
-        Ref<ui::Image> ref(*bg);
-        TweenEngine::Get().Kill(static_cast<const void*>(bg));
-        ui::DOFade(*bg, 0.0f, 0.5f).OnComplete([ref] {
-            if (ui::Image* i = ref.get()) i->gameObject().SetActive(false);
-        });
-    }
+    if (!wired_) return;
+    costBar->SetActive(false);
+    carLockBuyButon->SetActive(false);
+    driftJumpStatsBar->SetActive(true);
+    upGradeCustomizeButton->SetActive(true);
+    playButton->SetInteractable(true);
+    SetLabelColor(*playButton, {1.0f, 1.0f, 1.0f, 1.0f});
+    testDriveButton->SetActive(false);
+    ui::Image& bg = *OpakBG;
+    TweenEngine::Get().Kill(static_cast<const void*>(&bg));
+    ui::DOFade(bg, 0.0f, 0.5f).OnComplete([ref = OpakBG] {
+        if (ui::Image* i = ref.get()) i->gameObject().SetActive(false);
+    });
 }
 
 // ---------------------------------------------------------------- screens
 
 void ScreenManager::OpenUpGrade() {
+    if (!wired_) return;
     HeaderFlash();
-    SetHeader("Upragade");
-    ShowOf(backButton, true);
-    Show(settingsButton, false);
-    ShowOf(OpakBG, true);
+    ui::ScreenDef upgrade;
+    upgrade.name = "upGradeMenu";
+    upgrade.root = upGradeMenu;
+    upgrade.panel = ChildRef(upGradeMenu, 0);
+    upgrade.open = {1.1f, 0.33f, Ease::OutBack};
+    upgrade.close = {0.0f, 0.0f, {}};
+    upgrade.headerKey = "Upragade";
+    upgrade.onBack = BackTo<&ScreenManager::CloseUpGrade>(*this);
+    screenStack->Push(std::move(upgrade));
+    OpakBG->gameObject().SetActive(true);
     isBankClosedOnMainMenuActive = false;
-    if (Transform* panel = Child(upGradeMenu, 0)) DOScaleY(*panel, 1.1f, 0.33f).SetEase(Ease::OutBack);
     CameraPreset(-6, 310, 33, 4.6f);
     if (CameraRotate* cam = CameraRotate::TryInstance()) {
-        Transform* panel = Child(upGradeMenu, 0);
-        auto* rect = panel ? panel->gameObject().GetComponent<ui::RectTransform>() : nullptr;
+        auto* rect = Child(*upGradeMenu, 0).gameObject().GetComponent<ui::RectTransform>();
         cam->coveringPanel = rect ? Ref<ui::RectTransform>(*rect) : Ref<ui::RectTransform>();
     }
-    if (ui::Button* b = backButton.get()) {
-        b->onClick.AddListener([self = Ref<ScreenManager>(*this)] {
-            if (ScreenManager* s = self.get()) s->CloseUpGrade();
-        });
-    }
     isCamSetPosition = true;
-    Show(homeScreen, false);
-    Show(upGradeMenu, true);
+    homeScreen->SetActive(false);
 }
 
 void ScreenManager::CloseUpGrade() {
+    if (!wired_) return;
     AdsManager::InsterstitialGoster();
     HeaderFlash();
-    SetHeader("HeaderGaraj");
-    if (Transform* panel = Child(upGradeMenu, 0)) {
-        glm::vec3 s = panel->localScale();
-        panel->SetLocalScale({s.x, 0.0f, s.z});
+    if (!screenStack->Pop("upGradeMenu")) {
+        SetHeader("HeaderGaraj");
+        upGradeMenu->SetActive(false);
     }
-    if (ui::Image* bg = OpakBG.get()) {
-        bg->color.a = 0.0f;
-        bg->gameObject().SetActive(false);
-    }
+    ui::Image& bg = *OpakBG;
+    bg.color.a = 0.0f;
+    bg.gameObject().SetActive(false);
     isBankClosedOnMainMenuActive = true;
-    if (ui::Button* b = backButton.get()) {
-        b->onClick.RemoveAllListeners();
-        b->gameObject().SetActive(false);
-    }
-    Show(settingsButton, true);
     isCamSetPosition = false;
     if (CameraRotate* cam = CameraRotate::TryInstance()) {
         cam->SetDefaultCameraRotation(10);
         cam->coveringPanel = {};
     }
-    Show(carStats, true);
-    Show(homeScreen, true);
-    Show(upGradeMenu, false);
+    carStats->SetActive(true);
+    homeScreen->SetActive(true);
 }
 
 void ScreenManager::OpenScreen(GameObject& screen) {
+    if (!wired_) return;
     isOpenScreen = true;
-    ShowOf(backButton, true);
-    Show(settingsButton, false);
-    if (ui::Button* b = backButton.get()) {
-        b->onClick.AddListener([self = Ref<ScreenManager>(*this)] {
-            if (ScreenManager* s = self.get()) s->CloseScreen();
-        });
-    }
     HeaderFlash();
-    if (&screen != homeScreen.get()) {
-        Show(carStats, false);
-        Show(homeScreen, false);
-        SetHeader("Settings");
-        HeaderFlash(0.15f, 0.4f);
-    } else {
-        SetHeader("HeaderGaraj");
+    const bool home = &screen == homeScreen.get();
+    if (!home) {
+        carStats->SetActive(false);
+        homeScreen->SetActive(false);
     }
-    screen.SetActive(true);
+    ui::ScreenDef def;
+    def.name = screen.name();
+    def.root = Ref<GameObject>(screen);
+    def.headerKey = home ? "HeaderGaraj" : "Settings";
+    def.onBack = BackTo<&ScreenManager::CloseScreen>(*this);
+    openScreen_ = def.name;
+    screenStack->Push(std::move(def));
+    if (!home) HeaderFlash(0.15f, 0.4f);
 }
 
 void ScreenManager::CloseScreen() {
+    if (!wired_) return;
     isOpenScreen = false;
-    ShowOf(backButton, false);
-    Show(settingsButton, true);
-    if (ui::Button* b = backButton.get()) b->onClick.RemoveAllListeners();
-    Show(bankScreen, false);
-    Show(settingsScreen, false);
-    Show(carStats, true);
-    Show(homeScreen, true);
-    SetHeader("HeaderGaraj");
+    screenStack->Pop("bankScreen", false);
+    if (!screenStack->Pop(openScreen_)) SetHeader("HeaderGaraj");
+    bankScreen->SetActive(false);
+    if (GameObject* settings = settingsScreen.get()) settings->SetActive(false);
+    carStats->SetActive(true);
+    homeScreen->SetActive(true);
     HeaderFlash();
 }
 
 void ScreenManager::BankOpenScreen() {
+    if (!wired_) return;
     // What the bank covers comes back as it was: the upgrade screen keeps its car card, customize not.
-    if (!bankScreen || !bankScreen->activeSelf()) {
-        carStatsBeforeBank_ = carStats && carStats->activeSelf();
-        homeBeforeBank_ = homeScreen && homeScreen->activeSelf();
+    if (!bankScreen->activeSelf()) {
+        carStatsBeforeBank_ = carStats->activeSelf();
+        homeBeforeBank_ = homeScreen->activeSelf();
     }
     isOpenScreen = true;
-    Show(bankScreen, true);
-    Show(carStats, false);
-    Show(headerBar, false);
-    Show(customizeUpgradeButtons, false);
-    Show(homeScreen, false);
+    ui::ScreenDef bank;
+    bank.name = "bankScreen";
+    bank.root = bankScreen;
+    bank.popup = true;
+    bank.onBack = BackTo<&ScreenManager::BankScreenClose>(*this);
+    screenStack->Push(std::move(bank));
+    carStats->SetActive(false);
+    headerBar->SetActive(false);
+    customizeUpgradeButtons->SetActive(false);
+    homeScreen->SetActive(false);
     Wallet().UpdateShopCounter();
 }
 
 void ScreenManager::BankScreenClose() {
+    if (!wired_) return;
     isOpenScreen = false;
-    Show(bankScreen, false);
-    Show(headerBar, true);
-    Show(customizeUpgradeButtons, true);
+    if (!screenStack->Pop("bankScreen")) bankScreen->SetActive(false);
+    headerBar->SetActive(true);
+    customizeUpgradeButtons->SetActive(true);
     if (isBankClosedOnMainMenuActive) {
-        Show(carStats, true);
-        Show(homeScreen, true);
+        carStats->SetActive(true);
+        homeScreen->SetActive(true);
     } else {
-        Show(carStats, carStatsBeforeBank_);
-        Show(homeScreen, homeBeforeBank_);
+        carStats->SetActive(carStatsBeforeBank_);
+        homeScreen->SetActive(homeBeforeBank_);
     }
     PlayerManager& wallet = Wallet();
     wallet.AddCash(0);
@@ -396,47 +395,43 @@ void ScreenManager::BankScreenClose() {
 }
 
 void ScreenManager::OpenCustomizeMenu() {
+    if (!wired_) return;
     HeaderFlash();
-    SetHeader("Customization");
     if (CameraRotate* cam = CameraRotate::TryInstance()) cam->isRotating = false;
     isBankClosedOnMainMenuActive = false;
-    Show(carStats, false);
-    ShowOf(backButton, true);
-    Show(settingsButton, false);
-    if (ui::Button* b = backButton.get()) {
-        b->onClick.RemoveAllListeners();
-        b->onClick.AddListener([self = Ref<ScreenManager>(*this)] {
-            if (ScreenManager* s = self.get()) s->CloseCustomize();
-        });
-    }
+    carStats->SetActive(false);
     isOpenScreen = true;
-    Show(homeScreen, false);
-    Show(customizeMenu, true);
+    homeScreen->SetActive(false);
     isCompleteProcess = false;
-    if (Transform* panel = Child(customizeMenu, 0)) {
-        Ref<ScreenManager> self(*this);
-        DOScaleY(*panel, 1.0f, 0.2f).SetEase(Ease::OutBack).OnComplete([self] {
-            if (ScreenManager* s = self.get()) s->isCompleteProcess = true;
-        });
-    }
+    ui::ScreenDef customize;
+    customize.name = "customizeMenu";
+    customize.root = customizeMenu;
+    customize.panel = ChildRef(customizeMenu, 0);
+    customize.open = {1.0f, 0.2f, Ease::OutBack};
+    // The menu hides at once; its panel still eases shut so that it opens from zero next time.
+    customize.close = {0.0f, 0.2f, Ease::OutBack};
+    customize.hideAfterClose = false;
+    customize.headerKey = "Customization";
+    customize.onBack = BackTo<&ScreenManager::CloseCustomize>(*this);
+    customize.onOpened = [self = Ref<ScreenManager>(*this)] {
+        if (ScreenManager* s = self.get()) s->isCompleteProcess = true;
+    };
+    screenStack->Push(std::move(customize));
     isCamSetPosition = true;
     CameraPreset(4, 235, 120, 4.94f);
 }
 
 void ScreenManager::CloseCustomize() {
+    if (!wired_) return;
     AdsManager::InsterstitialGoster();
     HeaderFlash();
-    SetHeader("HeaderGaraj");
-    Show(carStats, true);
-    if (Transform* panel = Child(customizeMenu, 0)) DOScaleY(*panel, 0.0f, 0.2f).SetEase(Ease::OutBack);
-    isBankClosedOnMainMenuActive = true;
-    if (ui::Button* b = backButton.get()) {
-        b->onClick.RemoveAllListeners();
-        b->gameObject().SetActive(false);
+    carStats->SetActive(true);
+    if (!screenStack->Pop("customizeMenu")) {
+        SetHeader("HeaderGaraj");
+        customizeMenu->SetActive(false);
     }
-    Show(settingsButton, true);
-    Show(homeScreen, true);
-    Show(customizeMenu, false);
+    isBankClosedOnMainMenuActive = true;
+    homeScreen->SetActive(true);
     isCamSetPosition = false;
     if (CameraRotate* cam = CameraRotate::TryInstance()) cam->isRotating = true;
 }

@@ -3,7 +3,9 @@
 // launches a drive, the upgrade, settings, bank and (empty for now) customize screens, the purchase and
 // test-drive pop-ups, the owned/locked states of the home screen and the advert entry points. One per
 // garage scene, reached as ScreenManager::Instance() by the showroom, the upgrade rows and the adverts.
-// Buttons call its operations; the back button's listeners are replaced by whichever screen shows it.
+// Buttons call its operations, which are façades over the scene's screen stack (it owns the back button
+// and Esc).
+#include <functional>
 #include <string>
 
 #include "core/SceneSingleton.h"
@@ -23,22 +25,21 @@ class InputField;
 class Label;
 }  // namespace ui
 
-class ScreenManager : public SceneSingleton<ScreenManager> {
-  public:
-    static constexpr int kGarageBuildIndex = 1;
-    static constexpr const char* kTestDriveScene = "2NormalFreeSorunsuzFinish";
-    static constexpr int kCashAdsAmount = 2500;
-    static constexpr int kDiamondAdsAmount = 3;
+namespace ui {
+class ScreenStack;
+}  // namespace ui
 
+// Everything the screen flow shows, hides or tweens, handed over in one piece by the garage builder
+// (ScreenManager::Wire). Every reference is required at wake except those marked optional.
+struct ScreenManagerRefs {
+    Ref<ui::ScreenStack> screenStack;
     Ref<GameObject> carStats;
     Ref<GameObject> homeScreen;
-    Ref<GameObject> settingsScreen;
+    Ref<GameObject> settingsScreen;  // optional: the scene's own settings screen
     Ref<GameObject> bankScreen;
     Ref<ui::Button> backButton;
     Ref<GameObject> settingsButton;
     Ref<ui::Label> headerText;
-    bool isOpenScreen = false;
-    bool isCamSetPosition = false;
     Ref<GameObject> upGradeMenu;  // child 0: the animated panel
     Ref<ui::Image> OpakBG;
     Ref<GameObject> customizeMenu;     // child 0: the main panel
@@ -48,7 +49,6 @@ class ScreenManager : public SceneSingleton<ScreenManager> {
     Ref<GameObject> headerBar;
     Ref<ui::Button> YesConfirmButton;
     Ref<ui::Label> confirmPriceTxt;
-    bool isBankClosedOnMainMenuActive = true;
     Ref<GameObject> upGradeCustomizeButton;
     Ref<GameObject> carLockBuyButon;
     Ref<GameObject> costBar;
@@ -57,19 +57,38 @@ class ScreenManager : public SceneSingleton<ScreenManager> {
     Ref<GameObject> testDriveButton;
     Ref<ShopManager> shopManager;
     Ref<ui::Image> FadeImage;
-    Ref<GameObject> numberField;
+    Ref<GameObject> numberField;  // optional: the customize editors' plate field, not built yet
     Ref<GameObject> ModeScreen;
     Ref<GameObject> ModeScreenContent;  // its vertical scale starts at 0
-    AudioClipPtr menuMove;
-    AudioClipPtr menuBack;
+    AudioClipPtr menuMove;              // optional: no sound without
+    AudioClipPtr menuBack;              // optional
     Ref<AudioSource> audioSource;
-    Ref<ui::InputField> numberPlateTextInput;
+    Ref<ui::InputField> numberPlateTextInput;  // optional, as numberField
+};
+
+// The fields stay readable by name on the manager (the showroom and the upgrade rows read them); they
+// are written once, by Wire.
+class ScreenManager : public SceneSingleton<ScreenManager>, public ScreenManagerRefs {
+  public:
+    using Refs = ScreenManagerRefs;
+    static constexpr int kGarageBuildIndex = 1;
+    static constexpr const char* kTestDriveScene = "2NormalFreeSorunsuzFinish";
+    static constexpr int kCashAdsAmount = 2500;
+    static constexpr int kDiamondAdsAmount = 3;
+
+    bool isOpenScreen = false;
+    bool isCamSetPosition = false;
+    bool isBankClosedOnMainMenuActive = true;
     bool isCompleteProcess = false;
+
+    // The builder's one hand-over of every reference; checked when the scene wakes.
+    void Wire(Refs refs) { static_cast<Refs&>(*this) = std::move(refs); }
+    // Whether every required reference was set at wake (each missing one was logged as an error).
+    bool wired() const { return wired_; }
 
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    void Update() override;
     // One step back, as the back button or Esc: closes the top-most pop-up or screen. False on home.
     bool Back();
 
@@ -117,6 +136,9 @@ class ScreenManager : public SceneSingleton<ScreenManager> {
 
   private:
     Sequence FadeIn();
+    void LaunchFromModeScreen(int mode, const std::string& scene);
+    void OpenPopup(const Ref<GameObject>& popup, std::function<void()> onBack);
+    void ClosePopup(const Ref<GameObject>& popup);
     void PlayOnce(const AudioClipPtr& clip);
     // Sets the garage camera's preset view: the first yaw when the camera looks from above 180 degrees.
     void CameraPreset(int pitch, int yawAbove180, int yawOtherwise, float distance);
@@ -124,9 +146,10 @@ class ScreenManager : public SceneSingleton<ScreenManager> {
     std::string headerKey_ = "HeaderGaraj";
     bool carStatsBeforeBank_ = true;
     bool homeBeforeBank_ = true;
-    bool uiHeldEscape_ = false;
     std::uint64_t languageListener_ = 0;
     bool launching_ = false;
+    bool wired_ = false;
+    std::string openScreen_;
 };
 
 }  // namespace tv
