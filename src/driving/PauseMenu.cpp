@@ -13,6 +13,7 @@
 #include "platform/localization/Localization.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/ScreenStack.h"
 #include "platform/ui/UiTweens.h"
 #include "platform/vehicle/VehicleRegistry.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -24,13 +25,39 @@ VehicleController* PlayerCar() {
     return VehicleRegistry::Get().playerVehicle().get();
 }
 
+// For the optional pedal objects only.
 void SetActive(const Ref<GameObject>& object, bool active) {
     if (GameObject* g = object.get()) g->SetActive(active);
 }
 
 }  // namespace
 
+// Checked at the first frame rather than at Awake: the drive loop may be added to a running scene,
+// where the menu wakes as it is created, before its builders have wired it.
+bool PauseMenu::CheckWiring() const {
+    ui::WiringCheck check("PauseMenu", *this);
+    check.Need("screenStack", screenStack)
+        .Need("pausedScreen", pausedScreen)
+        .Need("controls", controls)
+        .Need("dashboard", dashboard)
+        .Need("driveModeTXT", driveModeTXT)
+        .Need("tcsOnOff", tcsOnOff)
+        .Need("absOnOff", absOnOff)
+        .Need("espOnOff", espOnOff)
+        .Need("driftDistanceTxt", driftDistanceTxt)
+        .Need("driveDistanceTxt", driveDistanceTxt)
+        .Need("jumpDistanceTxt", jumpDistanceTxt)
+        .Need("cashTxt", cashTxt)
+        .Need("diamondTxt", diamondTxt)
+        .Need("gasTypeTxt", gasTypeTxt)
+        .Need("FadeImage", FadeImage)
+        .Need("gameLeaveButton", gameLeaveButton);
+    return check.ok();
+}
+
 void PauseMenu::Start() {
+    wired_ = CheckWiring();
+    if (!wired_) return;
     Invoke([this] { PauseMenuInit(); }, kInitDelaySeconds);
 }
 
@@ -50,6 +77,7 @@ void PauseMenu::Update() {
 // ---------------------------------------------------------------- start-up
 
 void PauseMenu::PauseMenuInit() {
+    if (!wired_) return;
     PreferenceStore& prefs = Prefs();
     TakePedalButtons();
 
@@ -87,10 +115,8 @@ void PauseMenu::ApplyAssistAtStart(const char* key, const Ref<ui::Label>& label,
 
 Sequence PauseMenu::CoverFade() {
     co_await WaitSeconds(kFadeDelaySeconds);
-    ui::Image* cover = FadeImage.get();
-    if (!cover) co_return;
     Ref<ui::Image> image = FadeImage;
-    ui::DOFade(*cover, 0.0f, kFadeSeconds).SetEase(Ease::OutQuad).OnComplete([image] {
+    ui::DOFade(*FadeImage, 0.0f, kFadeSeconds).SetEase(Ease::OutQuad).OnComplete([image] {
         if (ui::Image* i = image.get()) i->gameObject().SetActive(false);
     });
 }
@@ -98,29 +124,40 @@ Sequence PauseMenu::CoverFade() {
 // ---------------------------------------------------------------- pause state
 
 void PauseMenu::GamePausedOpen() {
+    if (!wired_) return;
     UpdateCashDiamondCounter();
     AudioService::Get().SetMasterVolume(0.0f);
-    SetActive(pausedScreen, true);
-    SetActive(controls, false);
-    SetActive(dashboard, false);
+    ui::ScreenDef paused;
+    paused.name = "pausedScreen";
+    paused.root = pausedScreen;
+    paused.popup = true;
+    paused.onBack = [self = Ref<PauseMenu>(*this)] {
+        if (PauseMenu* m = self.get()) m->GamePausedClose();
+    };
+    screenStack->Push(std::move(paused));
+    controls->SetActive(false);
+    dashboard->SetActive(false);
     isOpenPause = true;
-    SetActive(gameLeaveButton, isGameNow && isGameNow());
+    gameLeaveButton->SetActive(isGameNow && isGameNow());
     VehicleController* car = PlayerCar();
     activeCarDistanceStats = Ref<TotalDistance>(car ? car->GetComponent<TotalDistance>() : nullptr);
     const TotalDistance* stats = activeCarDistanceStats.get();
-    auto show = [](const Ref<ui::Label>& label, float metres) {
-        if (ui::Label* l = label.get()) l->SetText(Distance(metres));
-    };
+    auto show = [](const Ref<ui::Label>& label, float metres) { label->SetText(Distance(metres)); };
     show(driveDistanceTxt, stats ? stats->totalDistance : 0.0f);
     show(driftDistanceTxt, stats ? stats->totalDriftDistance : 0.0f);
     show(jumpDistanceTxt, stats ? stats->totalJumpDistance : 0.0f);
     ShowInterstitialAdvert();
 }
 
+void PauseMenu::HidePausedScreen() {
+    if (!screenStack->Pop("pausedScreen")) pausedScreen->SetActive(false);
+}
+
 void PauseMenu::GamePausedClose() {
-    SetActive(pausedScreen, false);
-    SetActive(controls, true);
-    SetActive(dashboard, true);
+    if (!wired_) return;
+    HidePausedScreen();
+    controls->SetActive(true);
+    dashboard->SetActive(true);
     GameTime().timeScale = 1.0;
     isOpenPause = false;
     AudioService::Get().SetMasterVolume(1.0f);
@@ -128,12 +165,12 @@ void PauseMenu::GamePausedClose() {
 }
 
 void PauseMenu::PauseMenuDeactive() {
-    SetActive(pausedScreen, false);
+    if (wired_) HidePausedScreen();
 }
 
 void PauseMenu::OpenGarage() {
     if (Engine::Current().GetService<SceneLoader>().isLoading()) return;
-    SetActive(pausedScreen, false);
+    if (wired_) HidePausedScreen();
     isOpenPause = false;
     GameTime().timeScale = 1.0;
     AudioService::Get().SetMasterVolume(1.0f);
@@ -141,14 +178,16 @@ void PauseMenu::OpenGarage() {
 }
 
 void PauseMenu::UpdateCashDiamondCounter() {
+    if (!wired_) return;
     PreferenceStore& prefs = Prefs();
-    if (ui::Label* cash = cashTxt.get()) cash->SetText(Loc().FormatN0(prefs.GetInt(keys::kCashAmount)));
-    if (ui::Label* gems = diamondTxt.get()) gems->SetText(Loc().FormatN0(prefs.GetInt(keys::kDiamondAmount)));
+    cashTxt->SetText(Loc().FormatN0(prefs.GetInt(keys::kCashAmount)));
+    diamondTxt->SetText(Loc().FormatN0(prefs.GetInt(keys::kDiamondAmount)));
 }
 
 // ---------------------------------------------------------------- toggles
 
 void PauseMenu::SetDriveMode() {
+    if (!wired_) return;
     bool wasDrift = driveModeBool;
     driveModeBool = !driveModeBool;
     if (wasDrift) {
@@ -167,6 +206,7 @@ void PauseMenu::DriveModeApply() {
 }
 
 void PauseMenu::SetGasType() {
+    if (!wired_) return;
     PreferenceStore& prefs = Prefs();
     if (prefs.GetInt(keys::kGasType) != 0) {
         ShowState(gasTypeTxt, "NORMAL", kModeColor);
@@ -189,6 +229,7 @@ void PauseMenu::ShowPedals(bool gradual) {
 }
 
 void PauseMenu::ToggleAssist(const char* key, const Ref<ui::Label>& label, bool VehicleController::*flag) {
+    if (!wired_) return;
     VehicleController* car = PlayerCar();
     if (!car) {
         Log::Error("PauseMenu: no player car to switch '{}' on; the switch is ignored.", key);
@@ -211,10 +252,8 @@ void PauseMenu::setESP() {
 }
 
 void PauseMenu::ShowState(const Ref<ui::Label>& label, const std::string& text, ui::Color color) {
-    if (ui::Label* l = label.get()) {
-        l->SetText(text);
-        l->color = color;
-    }
+    label->SetText(text);
+    label->color = color;
 }
 
 // ---------------------------------------------------------------- distances

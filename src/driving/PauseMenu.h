@@ -19,8 +19,41 @@
 
 namespace tv {
 
-class PauseMenu : public Component {
+namespace ui {
+class ScreenStack;
+}  // namespace ui
+
+// What the pause menu shows and switches, handed over by the pause screen's builders. Every reference
+// is required when the menu starts except those marked optional.
+struct PauseMenuRefs {
+    Ref<ui::ScreenStack> screenStack;
+    Ref<GameObject> pausedScreen;
+    Ref<GameObject> controls;
+    Ref<GameObject> dashboard;
+    Ref<ui::Label> driveModeTXT;
+    Ref<ui::Label> tcsOnOff;
+    Ref<ui::Label> absOnOff;
+    Ref<ui::Label> espOnOff;
+    Ref<ui::Label> driftDistanceTxt;
+    Ref<ui::Label> driveDistanceTxt;
+    Ref<ui::Label> jumpDistanceTxt;
+    Ref<ui::Label> cashTxt;
+    Ref<ui::Label> diamondTxt;
+    Ref<ui::Label> gasTypeTxt;
+    Ref<TotalDistance> activeCarDistanceStats;  // optional: the player car's, found at each pause
+    Ref<ui::Image> FadeImage;
+    // Optional: taken from the on-screen pedals at start; a scene without them has none.
+    Ref<GameObject> manualGas;
+    Ref<GameObject> graDualGas;
+    Ref<GameObject> manualBrake;
+    Ref<GameObject> gradualBrake;
+    Ref<GameObject> gameLeaveButton;
+};
+
+// The fields stay readable by name on the menu; the builders write them.
+class PauseMenu : public Component, public PauseMenuRefs {
   public:
+    using Refs = PauseMenuRefs;
     static constexpr double kInitDelaySeconds = 0.3;
     static constexpr double kFadeDelaySeconds = 0.25;
     static constexpr float kFadeSeconds = 1.55f;
@@ -33,33 +66,15 @@ class PauseMenu : public Component {
     static constexpr ui::Color kOffColor = ui::style::kTextSecondary;
     static constexpr ui::Color kModeColor = ui::style::kAccent;
 
-    Ref<GameObject> pausedScreen;
-    Ref<GameObject> controls;
-    Ref<GameObject> dashboard;
     bool isOpenPause = false;
-    Ref<ui::Label> driveModeTXT;
-    Ref<ui::Label> tcsOnOff;
-    Ref<ui::Label> absOnOff;
-    Ref<ui::Label> espOnOff;
-    Ref<ui::Label> driftDistanceTxt;
-    Ref<ui::Label> driveDistanceTxt;
-    Ref<ui::Label> jumpDistanceTxt;
-    Ref<ui::Label> cashTxt;
-    Ref<ui::Label> diamondTxt;
-    Ref<ui::Label> gasTypeTxt;
-    Ref<TotalDistance> activeCarDistanceStats;
-    Ref<ui::Image> FadeImage;
-    Ref<GameObject> manualGas;
-    Ref<GameObject> graDualGas;
-    Ref<GameObject> manualBrake;
-    Ref<GameObject> gradualBrake;
-    Ref<GameObject> gameLeaveButton;
     bool driveModeBool = false;
 
     // Whether a mission is running (the missions' UI manager connects it); none means no mission.
     std::function<bool()> isGameNow;
 
     void Start() override;
+    // Whether every required reference was set when the menu started (each missing one is logged).
+    bool wired() const { return wired_; }
     void Update() override;
 
     void PauseMenuInit();
@@ -88,6 +103,10 @@ class PauseMenu : public Component {
     void ApplyAssistAtStart(const char* key, const Ref<ui::Label>& label, bool VehicleController::*flag);
     void ToggleAssist(const char* key, const Ref<ui::Label>& label, bool VehicleController::*flag);
     Sequence CoverFade();
+    bool CheckWiring() const;
+    void HidePausedScreen();
+
+    bool wired_ = false;
 };
 
 }  // namespace tv

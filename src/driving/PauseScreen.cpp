@@ -3,6 +3,7 @@
 
 #include "garage/GarageIcons.h"
 #include "platform/localization/Localization.h"
+#include "platform/ui/ScreenStack.h"
 #include "platform/ui/Ui.h"
 
 namespace tv {
@@ -67,6 +68,9 @@ void BuildPauseScreen(ui::RectTransform& safe, PauseMenu& menu) {
     ui::RectOf(screen).SetAnchorPreset(ui::AnchorPreset::StretchAll);
     ui::RectOf(screen).Stretch(-st::kSafeArea, -st::kSafeArea, -st::kSafeArea, -st::kSafeArea);
     menu.pausedScreen = Ref<GameObject>(screen.gameObject());
+    ui::ScreenStack& stack = menu.gameObject().AddComponent<ui::ScreenStack>();
+    stack.escapeGoesBack = false;  // the drive controls own Esc: it opens the menu and closes it
+    menu.screenStack = Ref<ui::ScreenStack>(stack);
 
     ui::Image& panel = ui::CreatePanel(screen.transform(), "pausePanel", {1280.0f, 860.0f});
     Transform& p = panel.transform();
