@@ -186,5 +186,28 @@ TEST_F(PauseMenuTest, EscapeOpensAndClosesAndTheGarageButtonLeavesUnfrozen) {
     EXPECT_EQ(AudioService::Get().masterVolume(), 1.0f);
 }
 
+TEST_F(PauseMenuTest, AnEmptyReferenceIsAnErrorWhenTheMenuStartsNamingObjectAndField) {
+    const std::pair<const char*, Ref<ui::Label> PauseMenu::*> cases[] = {
+        {"cashTxt", &PauseMenu::cashTxt},
+        {"absOnOff", &PauseMenu::absOnOff},
+    };
+    for (auto [field, member] : cases) {
+        LogCapture log;
+        PauseMenu& menu = Menu();
+        menu.*member = {};
+        Frames(1);
+        const std::string message = std::string("PauseMenu on 'PauseMenu': '") + field + "' is not wired";
+        EXPECT_TRUE(log.Contains(message)) << ::testing::PrintToString(log.errors());
+        EXPECT_EQ(log.errorCount(), 1) << ::testing::PrintToString(log.errors());
+        EXPECT_FALSE(menu.wired());
+        menu.GamePausedOpen();
+        menu.setABS();
+        Seconds(0.5);
+        EXPECT_FALSE(menu.isOpenPause);
+        Destroy(menu.gameObject());
+        Frames(1);
+    }
+}
+
 }  // namespace
 }  // namespace tv::test

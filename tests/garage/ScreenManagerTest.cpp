@@ -309,3 +309,45 @@ TEST_F(ScreenManagerTest, TheTestDriveAdvertLaunchesTheTestDriveSceneAndKeepsThe
 
 }  // namespace
 }  // namespace tv::test
+
+namespace tv::test {
+namespace {
+
+// A garage whose builder left one reference empty: the scene says so when it wakes, naming the object
+// and the field, and the screens it cannot run stay shut instead of failing mid-play.
+class ScreenManagerWiringTest : public GarageFixture {};
+
+TEST_F(ScreenManagerWiringTest, AnEmptyReferenceIsAnErrorAtWakeNamingObjectAndField) {
+    const std::pair<const char*, void (*)(ScreenManager::Refs&)> cases[] = {
+        {"bankScreen", [](ScreenManager::Refs& r) { r.bankScreen = {}; }},
+        {"backButton", [](ScreenManager::Refs& r) { r.backButton = {}; }},
+        {"ModeScreenContent", [](ScreenManager::Refs& r) { r.ModeScreenContent = {}; }},
+        {"screenStack", [](ScreenManager::Refs& r) { r.screenStack = {}; }},
+    };
+    FillCatalogue({{"ALFA"}});
+    for (auto [field, unwire] : cases) {
+        engine().SetBuildList({{"boot", nullptr},
+                               {"garage",
+                                [unwire](SceneBuild&) {
+                                    ScreenManager& screens = *BuildGarage("drive").screens;
+                                    ScreenManager::Refs refs = screens;
+                                    unwire(refs);
+                                    screens.Wire(refs);
+                                }},
+                               {"drive", nullptr}});
+        LogCapture log;
+        LoadScene("garage");
+        const std::string message =
+            std::string("ScreenManager on 'ScreenManager': '") + field + "' is not wired";
+        EXPECT_TRUE(log.Contains(message)) << field << ": " << ::testing::PrintToString(log.errors());
+        EXPECT_EQ(log.errorCount(), 1) << field << ": " << ::testing::PrintToString(log.errors());
+        EXPECT_FALSE(screens().wired());
+        screens().OpenUpGrade();
+        screens().BankOpenScreen();
+        EXPECT_FALSE(screens().Back());
+        Frames(2);
+    }
+}
+
+}  // namespace
+}  // namespace tv::test
