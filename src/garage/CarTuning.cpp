@@ -217,6 +217,23 @@ void CarTuning::upGradeSuspansiyon() {
     }
 }
 
+void CarTuning::TakeLevel(std::string_view property) {
+    namespace u = keys::upgrade;
+    if (property == u::kEngine) {
+        upGradeEngine();
+    } else if (property == u::kTires) {
+        UpGradeTires();
+    } else if (property == u::kTurbo) {
+        upGradeTurbo();
+    } else if (property == u::kTransmission) {
+        upGradeDiferansiyal();
+    } else if (property == u::kSuspension) {
+        upGradeSuspansiyon();
+    } else if (property == u::kNos) {
+        upGradeNos();
+    }
+}
+
 void CarTuning::UpGradeTires() {
     VehicleController* c = Controller();
     if (!c) return;

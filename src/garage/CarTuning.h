@@ -5,6 +5,9 @@
 // package knows nothing of saved keys; it works on the controller's own fields, its wheels' springs and
 // the global VehicleSettings. Add it after the controller and CarStats, with their fields set: the
 // restore runs when it wakes.
+#include <string>
+#include <string_view>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
@@ -29,6 +32,8 @@ class CarTuning : public Component {
     void upGradeSuspansiyon();
     void upGradeDiferansiyal();
     void UpGradeTires();
+    // The upgrade operation of a row's property ("engine", "tires", ...); an unknown one does nothing.
+    void TakeLevel(std::string_view property);
     // The restore: saved tuning back onto the controller, or the controller's values saved the first time.
     void InitGetStartCarProperty();
     void SetMaxEngine();

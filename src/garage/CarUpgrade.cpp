@@ -8,6 +8,8 @@
 #include "garage/ScreenManager.h"
 #include "garage/StatsManagerUI.h"
 #include "garage/UpgradePrices.h"
+#include "garage/UpgradeShop.h"
+#include "garage/WalletBalance.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/localization/Localization.h"
 #include "platform/store/PreferenceStore.h"
@@ -59,24 +61,11 @@ void CarUpgrade::Init() {
     CarStats* stats = ActiveCarStats();
     if (!stats) return;
     _carName = stats->carName;
-    PreferenceStore& prefs = Prefs();
-    const std::string& p = upGradePropertyName;
-    if (prefs.HasKey(keys::UpgradeRow(_carName, p))) {
-        lvlValue = prefs.GetInt(keys::UpgradeLevel(_carName, p));
-        upGradeCashAmount = prefs.GetInt(keys::UpgradePrice(_carName, p));
-        amountOfIncrase = prefs.GetInt(keys::UpgradePriceStep(_carName, p));
-        if (ui::Image* bar = lvlSlider.get()) bar->fillAmount = static_cast<float>(lvlValue) / 20.0f;
-    } else {
-        upGradeCashAmount = UpgradePrice::kFirstPrice;
-        amountOfIncrase = UpgradePrice::kFirstStep;
-        lvlValue = 1;
-        if (ui::Image* bar = lvlSlider.get()) bar->fillAmount = 0.05f;
-        PreferenceStore::Transaction tx(prefs);
-        prefs.SetInt(keys::UpgradeRow(_carName, p), 1);
-        prefs.SetInt(keys::UpgradeLevel(_carName, p), 1);
-        prefs.SetInt(keys::UpgradePriceStep(_carName, p), amountOfIncrase);
-        prefs.SetInt(keys::UpgradePrice(_carName, p), upGradeCashAmount);
-    }
+    const UpgradePrice row = UpgradeShop(Prefs()).LoadRow(_carName, upGradePropertyName);
+    lvlValue = row.level;
+    upGradeCashAmount = row.price;
+    amountOfIncrase = row.step;
+    if (ui::Image* bar = lvlSlider.get()) bar->fillAmount = static_cast<float>(lvlValue) / 20.0f;
     if (ui::Label* l = lvlText.get()) l->SetText(std::to_string(lvlValue));
     ShowPrice();
     if (ui::Image* bar = lvlSlider.get()) tempSliderColor = bar->color;
@@ -84,37 +73,41 @@ void CarUpgrade::Init() {
 }
 
 void CarUpgrade::PropertyUpGrade() {
-    PlayerManager& wallet =
-        PlayerManager::instance() ? *PlayerManager::instance() : PlayerManager::Instance();
-    if (lvlValue < UpgradePrice::kMaxLevel && wallet.isCashEnough(upGradeCashAmount)) {
-        // The payment, the row, the scores and the tuning land together: a kill in between can leave
-        // neither cash paid for nothing nor a level without its tuning (later upgrades add to it).
-        PreferenceStore& prefs = Prefs();
-        PreferenceStore::Transaction tx(prefs);
-        wallet.GetCash(upGradeCashAmount);
-        ++lvlValue;
-        if (ui::Image* bar = lvlSlider.get()) bar->fillAmount = static_cast<float>(lvlValue) / 22.0f;
-        if (ui::Label* l = lvlText.get()) {
-            l->SetText(std::to_string(lvlValue));
-            TweenEngine::Get().Kill(static_cast<const void*>(l));
-            TweenEngine::Get().Kill(l->transform());
-            DOPunchScale(l->transform(), glm::vec3(1.01f), 0.1f, 10, 1.0f);
-            Flash(*l, ui::kWhite);
-        }
-        if (ui::Image* bar = lvlSlider.get()) Flash(*bar, tempSliderColor);
-        StartCoroutine(LevelUpEffect());
-        PriceUpdate();
-        if (AudioSource* a = audioSource.get(); a && !a->isPlaying() && upGradeClip)
-            a->PlayOneShot(upGradeClip);
-        UpGradeCarAndStats();
-        tx.Commit();
-        StatsManagerUI::Instance().UpdateActiveCarStatsSlider();
-        ShowPrice();
-    } else if (lvlValue != UpgradePrice::kMaxLevel) {
-        ScreenManager::Instance().BankOpenScreen();
-    } else {
-        if (ui::Label* l = priceText.get()) l->SetText(kMaximum);
+    PlayerManager& wallet = Wallet();
+    const UpgradeOffer offer{_carName, upGradePropertyName, {lvlValue, upGradeCashAmount, amountOfIncrase}};
+    const UpgradePurchase bought = UpgradeShop(Prefs()).Buy(offer, wallet.cashAmount, [this] { RaiseCar(); });
+    switch (bought.outcome) {
+        case UpgradeOutcome::Bought:
+            Settle(wallet, {bought.cash, wallet.diamondAmount});
+            ShowLevelBought(bought.row);
+            break;
+        case UpgradeOutcome::CannotAfford:
+            ScreenManager::Instance().BankOpenScreen();
+            break;
+        case UpgradeOutcome::AtMaxLevel:
+            if (ui::Label* l = priceText.get()) l->SetText(kMaximum);
+            break;
     }
+}
+
+void CarUpgrade::ShowLevelBought(const UpgradePrice& row) {
+    lvlValue = row.level;
+    upGradeCashAmount = row.price;
+    amountOfIncrase = row.step;
+    if (ui::Image* bar = lvlSlider.get()) bar->fillAmount = static_cast<float>(lvlValue) / 22.0f;
+    if (ui::Label* l = lvlText.get()) {
+        l->SetText(std::to_string(lvlValue));
+        TweenEngine::Get().Kill(static_cast<const void*>(l));
+        TweenEngine::Get().Kill(l->transform());
+        DOPunchScale(l->transform(), glm::vec3(1.01f), 0.1f, 10, 1.0f);
+        Flash(*l, ui::kWhite);
+    }
+    if (ui::Image* bar = lvlSlider.get()) Flash(*bar, tempSliderColor);
+    StartCoroutine(LevelUpEffect());
+    if (AudioSource* a = audioSource.get(); a && !a->isPlaying() && upGradeClip) a->PlayOneShot(upGradeClip);
+    SetNitroButtonSettings();
+    StatsManagerUI::Instance().UpdateActiveCarStatsSlider();
+    ShowPrice();
 }
 
 Sequence CarUpgrade::LevelUpEffect() {
@@ -123,46 +116,20 @@ Sequence CarUpgrade::LevelUpEffect() {
     if (GameObject* g = levelUpParticle.get()) g->SetActive(false);
 }
 
-void CarUpgrade::PriceUpdate() {
-    // lvlValue was raised already; the step and price follow the new level.
-    UpgradePrice before{lvlValue - 1, upGradeCashAmount, amountOfIncrase};
-    UpgradePrice after = before.Next();
-    amountOfIncrase = after.step;
-    upGradeCashAmount = after.price;
-    PreferenceStore& prefs = Prefs();
-    PreferenceStore::Transaction tx(prefs);
-    prefs.SetInt(keys::UpgradeLevel(_carName, upGradePropertyName), lvlValue);
-    prefs.SetInt(keys::UpgradePriceStep(_carName, upGradePropertyName), amountOfIncrase);
-    prefs.SetInt(keys::UpgradePrice(_carName, upGradePropertyName), upGradeCashAmount);
+void CarUpgrade::UpGradeCarAndStats() {
+    RaiseCar();
+    SetNitroButtonSettings();
 }
 
-void CarUpgrade::UpGradeCarAndStats() {
+void CarUpgrade::RaiseCar() {
     CarStats* stats = ActiveCarStats();
-    CarTuning* tuning = stats ? stats->GetComponent<CarTuning>() : nullptr;
-    const std::string& p = upGradePropertyName;
-    if (stats) {
-        if (p == keys::upgrade::kEngine) {
-            stats->AddSpeedScore(0.33f);
-            if (tuning) tuning->upGradeEngine();
-        } else if (p == keys::upgrade::kTires) {
-            stats->AddHandlingScore(0.35f);
-            stats->AddOffroadScore(0.33f);
-            if (tuning) tuning->UpGradeTires();
-        } else if (p == keys::upgrade::kTurbo) {
-            stats->AddSpeedScore(0.35f);
-            if (tuning) tuning->upGradeTurbo();
-        } else if (p == keys::upgrade::kTransmission) {
-            stats->AddSpeedScore(0.33f);
-            if (tuning) tuning->upGradeDiferansiyal();
-        } else if (p == keys::upgrade::kSuspension) {
-            stats->AddHandlingScore(0.35f);
-            stats->AddOffroadScore(0.35f);
-            if (tuning) tuning->upGradeSuspansiyon();
-        } else if (p == keys::upgrade::kNos) {
-            if (tuning) tuning->upGradeNos();
-        }
-    }
-    SetNitroButtonSettings();
+    if (!stats) return;
+    // Only the scores a row raises are saved: a zero gain writes nothing.
+    const ScoreGain gain = ScoreGainOf(upGradePropertyName);
+    if (gain.speed != 0.0f) stats->AddSpeedScore(gain.speed);
+    if (gain.handling != 0.0f) stats->AddHandlingScore(gain.handling);
+    if (gain.offroad != 0.0f) stats->AddOffroadScore(gain.offroad);
+    if (CarTuning* tuning = stats->GetComponent<CarTuning>()) tuning->TakeLevel(upGradePropertyName);
 }
 
 void CarUpgrade::SetNitroButtonSettings() {
@@ -190,14 +157,9 @@ void CarUpgrade::SetNitroButtonSettings() {
         if (!isNosActive) {
             // The nitro row's own next price: "$ 300" on a fresh row, never a price it does not charge.
             if (ui::Label* l = nosPriceTxt.get()) {
-                PreferenceStore& prefs = Prefs();
-                const std::string row = keys::UpgradeRow(_carName, keys::upgrade::kNos);
-                int level =
-                    prefs.HasKey(row) ? prefs.GetInt(keys::UpgradeLevel(_carName, keys::upgrade::kNos)) : 1;
-                int price = prefs.HasKey(row)
-                                ? prefs.GetInt(keys::UpgradePrice(_carName, keys::upgrade::kNos))
-                                : UpgradePrice::kFirstPrice;
-                l->SetText(level >= UpgradePrice::kMaxLevel ? kMaximum : CashText(price));
+                const UpgradePrice nos =
+                    UpgradeShop(Prefs()).SavedRow(_carName, keys::upgrade::kNos).value_or(UpgradePrice{});
+                l->SetText(nos.level >= UpgradePrice::kMaxLevel ? kMaximum : CashText(nos.price));
             }
             isNosActive = true;
         }

@@ -1,9 +1,9 @@
 #pragma once
 // One row of the garage's upgrade screen (engine, tires, turbo, transmission, suspension or nitro) for
-// the shown car: its level bar, level and price labels, and the purchase of the next level, which
-// charges the wallet, raises the car's scores, changes its tuning (CarTuning) and saves the row, all in one
-// store transaction. The nitro row stays locked until the car's engine is at level 7 and its turbo at
-// level 5.
+// the shown car: its level bar, level and price labels, and the purchase of the next level. The purchase
+// rule (UpgradeShop) charges, saves the row and lets the car take the level (scores, CarTuning) in one
+// store transaction; this row binds its outcome to the labels, tweens, sound and the bank screen. The nitro
+// row stays locked until the car's engine is at level 7 and its turbo at level 5.
 #include <string>
 
 #include "platform/audio/AudioClip.h"
@@ -15,6 +15,7 @@
 namespace tv {
 
 class AudioSource;
+struct UpgradePrice;
 
 namespace ui {
 class Button;
@@ -54,7 +55,9 @@ class CarUpgrade : public Component {
 
   private:
     Sequence LevelUpEffect();
-    void PriceUpdate();
+    // The car's scores and tuning for one level of this row; run inside the purchase's transaction.
+    void RaiseCar();
+    void ShowLevelBought(const UpgradePrice& row);
     void ShowPrice();
     bool isNosRow() const;
 };

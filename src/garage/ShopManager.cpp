@@ -9,6 +9,7 @@
 #include "garage/GarageIcons.h"
 #include "garage/ScreenManager.h"
 #include "garage/StatsManagerUI.h"
+#include "garage/WalletBalance.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Log.h"
 #include "platform/localization/Localization.h"
@@ -23,11 +24,6 @@
 
 namespace tv {
 namespace {
-
-PlayerManager& Wallet() {
-    PlayerManager* kept = PlayerManager::instance();
-    return kept ? *kept : PlayerManager::Instance();
-}
 
 void SetInteractable(const Ref<ui::Button>& b, bool on) {
     if (ui::Button* button = b.get()) button->SetInteractable(on);
@@ -52,12 +48,36 @@ void ShopManager::Play(const AudioClipPtr& clip) {
 void ShopManager::Start() {
     PreferenceStore& prefs = Prefs();
     prefs.SetInt(keys::kTestDrive, 0);
-    if (ScreenManager* screens = ScreenManager::TryInstance()) OpakBG = screens->OpakBG;
+    BindConfirmation();
     if (!garageCamera) garageCamera = Ref<Camera>(FindObjectOfType<Camera>());
     selectedIndex = prefs.GetInt(keys::kSelectedIndex);
     CreateVehicles();
     PlayerManager* wallet = PlayerManager::instance();
     if (!wallet || !wallet->diamondNumCounter) Invoke([this] { SetTexts(); }, kSetTextsDelaySeconds);
+}
+
+void ShopManager::BindConfirmation() {
+    GarageIcon* icon = confirmMoneyImage.get();
+    Transform* panel = icon ? icon->transform().parent() : nullptr;
+    auto beside = [panel]<typename T>(Ref<T>& ref, const char* name) {
+        if (ref || !panel) return;
+        Transform* t = panel->Find(name);
+        if (T* c = t ? t->gameObject().GetComponent<T>() : nullptr) ref = Ref<T>(*c);
+    };
+    beside(confirmPriceTxt, "confirmPriceTxt");
+    beside(YesConfirmButton, "YesConfirmButton");
+    for (const auto& [wired, field] : {std::pair{bool(confirmMoneyImage), "confirmMoneyImage"},
+                                       std::pair{bool(confirmPriceTxt), "confirmPriceTxt"},
+                                       std::pair{bool(YesConfirmButton), "YesConfirmButton"}}) {
+        if (!wired)
+            Log::Error("ShopManager on '{}': '{}' is not wired; cars cannot be bought.", gameObject().name(),
+                       field);
+    }
+}
+
+CarOffer ShopManager::Offer(const CarStats& stats) const {
+    return {stats.carName, stats.GetCarPrice(), stats.isDiamondBuy ? Currency::Diamonds : Currency::Cash,
+            stats.isCarOpen, selectedIndex};
 }
 
 void ShopManager::CreateVehicles() {
@@ -85,21 +105,13 @@ void ShopManager::CreateVehicles() {
     PreferenceStore& prefs = Prefs();
     if (!prefs.HasKey(keys::kSelectedCar)) {
         if (CarStats* stats = shownStats()) {
-            MarkOwned(*stats);
+            Shop(prefs).GiveAway(Offer(*stats));
             if (ScreenManager* screens = ScreenManager::TryInstance()) screens->isCarOpenScreen();
             ShowRecords(*stats);
         }
     }
     if (selectedIndex > 0) SetInteractable(previousButton, true);
     if (selectedIndex >= count() - 1) SetInteractable(nextButton, false);
-}
-
-void ShopManager::MarkOwned(const CarStats& stats) {
-    PreferenceStore& prefs = Prefs();
-    PreferenceStore::Transaction tx(prefs);
-    prefs.SetInt(keys::CarOpen(stats.carName), 1);
-    prefs.SetInt(keys::kSelectedIndex, selectedIndex);
-    prefs.SetString(keys::kSelectedCar, stats.carName);
 }
 
 void ShopManager::ShowRecords(const CarStats& stats) {
@@ -172,26 +184,25 @@ void ShopManager::PreviousVehicle() {
 void ShopManager::BuyCar() {
     CarStats* stats = shownStats();
     if (!stats) return;
-    PlayerManager& wallet = Wallet();
-    const int price = stats->GetCarPrice();
-    const bool shortOfMoney =
-        stats->isDiamondBuy ? !wallet.isDiamondEnough(price) : !wallet.isCashEnough(price);
-    if (shortOfMoney || stats->isCarOpen) {
-        if (shortOfMoney) {
+    const CarOffer car = Offer(*stats);
+    switch (Shop::Decide(car, BalanceOf(Wallet()))) {
+        case PurchaseOutcome::AlreadyOwned:
+            return;
+        case PurchaseOutcome::CannotAfford:
             Play(negativeClip);
             ScreenManager::Instance().BankOpenScreen();
-        }
-        return;
+            return;
+        case PurchaseOutcome::Bought:
+            break;
     }
-    ScreenManager& screens = ScreenManager::Instance();
-    screens.OpenConfirmation();
-    if (stats->isDiamondBuy) {
+    ScreenManager::Instance().OpenConfirmation();
+    if (car.currency == Currency::Diamonds) {
         ConfirmIconSetDiamond();
     } else {
         ConfirmIconSetCash();
     }
-    if (ui::Label* l = screens.confirmPriceTxt.get()) l->SetText(Loc().FormatN0(price));
-    if (ui::Button* yes = screens.YesConfirmButton.get()) {
+    if (ui::Label* l = confirmPriceTxt.get()) l->SetText(Loc().FormatN0(car.price));
+    if (ui::Button* yes = YesConfirmButton.get()) {
         yes->onClick.RemoveAllListeners();
         yes->onClick.AddListener([self = Ref<ShopManager>(*this)] {
             if (ShopManager* s = self.get()) s->ConfirmBuyCar();
@@ -204,9 +215,7 @@ void ShopManager::ConfirmIconSetCash() {
         icon->shape = cashIcon;
         icon->color = dolarColor;
     }
-    if (ScreenManager* screens = ScreenManager::TryInstance()) {
-        if (ui::Label* l = screens->confirmPriceTxt.get()) l->color = dolarColor;
-    }
+    if (ui::Label* l = confirmPriceTxt.get()) l->color = dolarColor;
 }
 
 void ShopManager::ConfirmIconSetDiamond() {
@@ -214,32 +223,16 @@ void ShopManager::ConfirmIconSetDiamond() {
         icon->shape = diamondIcon;
         icon->color = diamondColor;
     }
-    if (ScreenManager* screens = ScreenManager::TryInstance()) {
-        if (ui::Label* l = screens->confirmPriceTxt.get()) l->color = diamondColor;
-    }
+    if (ui::Label* l = confirmPriceTxt.get()) l->color = diamondColor;
 }
 
 void ShopManager::ConfirmBuyCar() {
-    CarStats* stats = shownStats();
-    if (stats) {
+    if (CarStats* stats = shownStats()) {
         PlayerManager& wallet = Wallet();
-        const int price = stats->GetCarPrice();
-        // The payment and the ownership land together: a kill in between must not take the money alone.
-        PreferenceStore::Transaction tx(Prefs());
-        // Tested again: the balance may have changed while the pop-up was open.
-        bool paid = false;
-        if (stats->isDiamondBuy) {
-            if (wallet.isDiamondEnough(price) && !stats->isCarOpen) {
-                wallet.GetDiamond(price);
-                paid = true;
-            }
-        } else if (wallet.isCashEnough(price) && !stats->isCarOpen) {
-            wallet.GetCash(price);
-            paid = true;
-        }
-        if (paid) {
-            MarkOwned(*stats);
-            tx.Commit();
+        // Decided again: the balance may have changed while the pop-up was open.
+        const CarPurchase bought = Shop(Prefs()).Buy(Offer(*stats), BalanceOf(wallet));
+        if (bought.outcome == PurchaseOutcome::Bought) {
+            Settle(wallet, bought.balance);
             Play(buyClip);
             // The copy reads ownership again when it is next activated; the pop-up must not sell twice.
             stats->isCarOpen = true;

@@ -2,11 +2,13 @@
 // The garage's showroom: one display copy of every catalogue car on the turntable spot, one shown at a
 // time; stepping through them, price and records of the shown car, buying a locked car through the
 // confirmation pop-up, handing the shown car to the drive launch, the one-time social-page reward, and
-// the re-binding of the wallet's counters when the garage is loaded again.
+// the re-binding of the wallet's counters when the garage is loaded again. What a purchase decides and
+// saves is the Shop rule's; this component binds its outcome to the pop-up, sounds and home screen.
 #include <functional>
 #include <vector>
 
 #include "garage/GarageIcons.h"
+#include "garage/Shop.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -39,7 +41,6 @@ class ShopManager : public Component {
     Ref<ui::Button> nextButton;
     Ref<ui::Button> previousButton;
     Ref<Camera> garageCamera;
-    Ref<ui::Image> OpakBG;
     Ref<ui::Label> carPriceTxt;
     Ref<ui::Label> carNameTxt;  // the shown car's name, above its scores
     Ref<ui::Label> driftStatsTxt;
@@ -49,7 +50,11 @@ class ShopManager : public Component {
     ui::Color dolarColor{0.2f, 0.9f, 0.4f, 1.0f};
     ui::Color diamondColor{0.55f, 0.45f, 1.0f, 1.0f};
     Ref<GarageIcon> moneyImageIcon;
+    // The confirmation pop-up's currency icon, price and "yes" button. The price and button are taken
+    // from the icon's panel at start when no builder handed them over.
     Ref<GarageIcon> confirmMoneyImage;
+    Ref<ui::Label> confirmPriceTxt;
+    Ref<ui::Button> YesConfirmButton;
     Ref<AudioSource> audioSource;
     AudioClipPtr buyClip;
     AudioClipPtr negativeClip;
@@ -82,8 +87,9 @@ class ShopManager : public Component {
 
   private:
     int count() const { return static_cast<int>(_spawnedVehicles.size()); }
+    void BindConfirmation();
+    CarOffer Offer(const CarStats& stats) const;
     void ShowRecords(const CarStats& stats);
-    void MarkOwned(const CarStats& stats);
     void Play(const AudioClipPtr& clip);
 };
 
