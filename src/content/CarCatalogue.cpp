@@ -6,8 +6,8 @@
 #include <set>
 
 #include "content/Rims.h"
+#include "platform/assets/AssetReader.h"
 #include "platform/data/JsonFile.h"
-#include "platform/engine/Paths.h"
 
 namespace tv::content {
 namespace {
@@ -266,19 +266,28 @@ CarCatalogueResult ParseCarCatalogue(const nlohmann::json& root, const std::stri
     return result;
 }
 
-CarCatalogueResult LoadCarCatalogue(const std::filesystem::path& path) {
-    JsonLoadResult loaded = LoadJsonFile(path);
+namespace {
+CarCatalogueResult FromLoaded(const JsonLoadResult& loaded, const std::string& fileLabel) {
     if (!loaded.json) {
         CarCatalogueResult result;
         result.error = loaded.error;
         result.errors = {loaded.error};
         return result;
     }
-    return ParseCarCatalogue(*loaded.json, path.string());
+    return ParseCarCatalogue(*loaded.json, fileLabel);
+}
+}  // namespace
+
+CarCatalogueResult LoadCarCatalogueAsset(std::string_view logicalPath) {
+    return FromLoaded(LoadJsonAsset(logicalPath), Assets().Locate(logicalPath));
+}
+
+CarCatalogueResult LoadCarCatalogue(const std::filesystem::path& path) {
+    return FromLoaded(LoadJsonFile(path), path.string());
 }
 
 std::filesystem::path DefaultCarCataloguePath() {
-    return Paths::FindAssetsDir() / "cars.json";
+    return Assets().Locate(kCarCatalogueAsset);
 }
 
 }  // namespace tv::content

@@ -101,10 +101,15 @@ struct CarCatalogueResult {
     bool ok() const { return error.empty(); }
 };
 
+// The shipped catalogue, through the asset reader: what the game itself loads.
+inline constexpr std::string_view kCarCatalogueAsset = "cars.json";
+CarCatalogueResult LoadCarCatalogueAsset(std::string_view logicalPath = kCarCatalogueAsset);
+// A catalogue file anywhere (tools, tests of edited copies).
 CarCatalogueResult LoadCarCatalogue(const std::filesystem::path& path);
 // The same checks on JSON already in memory; fileLabel names the source in messages.
 CarCatalogueResult ParseCarCatalogue(const nlohmann::json& root, const std::string& fileLabel);
-// assets/cars.json in the game's assets folder.
+// Where the reader finds the shipped catalogue, for tools that edit the file itself; the game loads it
+// with LoadCarCatalogueAsset.
 std::filesystem::path DefaultCarCataloguePath();
 
 }  // namespace tv::content

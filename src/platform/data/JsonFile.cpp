@@ -5,6 +5,8 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/assets/AssetReader.h"
+
 namespace tv {
 namespace {
 
@@ -84,6 +86,12 @@ JsonLoadResult LoadJsonFile(const std::filesystem::path& path) {
     buffer << in.rdbuf();
     if (in.bad()) return {std::nullopt, path.string() + ": cannot be read"};
     return ParseJsonText(buffer.str(), path.string());
+}
+
+JsonLoadResult LoadJsonAsset(std::string_view logicalPath) {
+    AssetData asset = Assets().Read(logicalPath);
+    if (!asset) return {std::nullopt, asset.error};
+    return ParseJsonText(*asset.bytes, asset.location);
 }
 
 JsonLoadResult ParseJsonText(const std::string& text, const std::string& fileLabel) {

@@ -1,11 +1,13 @@
 #pragma once
-// Reading designers' data files (car catalogue, maps, settings). A malformed file is reported with its
+// Reading designers' data files (car catalogue, maps, settings): shipped ones through the asset
+// reader, the player's own (the settings override) as plain files. A malformed file is reported with its
 // path, line and what is wrong; readers then stop or fall back to defaults, never half-load silently.
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tv {
@@ -18,6 +20,9 @@ struct JsonLoadResult {
 // Never throws: a folder, an unreadable file and every kind of JSON error (syntax, a number out of
 // range, bad UTF-8) give one error text naming the file, and the line where the parser stopped.
 JsonLoadResult LoadJsonFile(const std::filesystem::path& path);
+// A shipped data file by its logical asset path ("cars.json", "config/settings.json"), read through
+// Assets(); errors name the file where the reader looked for it.
+JsonLoadResult LoadJsonAsset(std::string_view logicalPath);
 // The same for text already in memory; fileLabel names it in the error.
 JsonLoadResult ParseJsonText(const std::string& text, const std::string& fileLabel);
 

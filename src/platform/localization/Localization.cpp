@@ -7,9 +7,9 @@
 
 #include <fmt/ranges.h>
 
+#include "platform/assets/AssetReader.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Paths.h"
 #include "platform/localization/TextCase.h"
 
 namespace tv {
@@ -61,7 +61,7 @@ Localization::Localization() {
 Localization::~Localization() = default;
 
 std::filesystem::path Localization::DefaultTablePath() {
-    return Paths::FindAssetsDir() / "localization" / "ui_table.tsv";
+    return Assets().Locate(kDefaultTableAsset);
 }
 
 bool Localization::Load(const std::filesystem::path& path) {
@@ -72,20 +72,33 @@ bool Localization::Load(const std::filesystem::path& path) {
                    error);
         return false;
     }
-    std::vector<StringTableIssue> issues;
-    auto table = StringTable::Parse(*text, issues);
-    if (!table) {
-        const auto& why = issues.empty() ? StringTableIssue{0, "unusable"} : issues.back();
-        Log::Error("{}:{}: {}; string table not loaded", path.string(), why.line, why.message);
+    return Install(*text, path.string());
+}
+
+bool Localization::LoadAsset(std::string_view logicalPath) {
+    AssetData asset = Assets().Read(logicalPath);
+    if (!asset) {
+        Log::Error("localization: cannot read string table: {}; texts show their keys", asset.error);
         return false;
     }
-    for (const auto& issue : issues) Log::Error("{}:{}: {}", path.string(), issue.line, issue.message);
+    return Install(*asset.bytes, asset.location);
+}
+
+bool Localization::Install(const std::string& text, const std::string& label) {
+    std::vector<StringTableIssue> issues;
+    auto table = StringTable::Parse(text, issues);
+    if (!table) {
+        const auto& why = issues.empty() ? StringTableIssue{0, "unusable"} : issues.back();
+        Log::Error("{}:{}: {}; string table not loaded", label, why.line, why.message);
+        return false;
+    }
+    for (const auto& issue : issues) Log::Error("{}:{}: {}", label, issue.line, issue.message);
 
     table_ = std::move(*table);
     RebuildLanguages();
     if (selected_ >= static_cast<int>(languages_.size())) selected_ = 0;
     Log::Info("localization: {} entries in {} from {}{}", table_->size(),
-              fmt::join(table_->languageCodes(), ","), path.string(),
+              fmt::join(table_->languageCodes(), ","), label,
               issues.empty() ? "" : fmt::format(" ({} problems reported above)", issues.size()));
     NotifyListeners();
     return true;

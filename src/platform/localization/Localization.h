@@ -41,8 +41,11 @@ class Localization : public EngineService {
     // Replaces the table. Bad rows are skipped with one error line each ("path:line: what"); an
     // unreadable or headerless file changes nothing and logs one error line. True when a table loaded.
     bool Load(const std::filesystem::path& path);
-    bool LoadDefaultTable() { return Load(DefaultTablePath()); }
-    static std::filesystem::path DefaultTablePath();
+    // The same for a table shipped with the game, read through the asset reader.
+    bool LoadAsset(std::string_view logicalPath);
+    bool LoadDefaultTable() { return LoadAsset(kDefaultTableAsset); }
+    static constexpr std::string_view kDefaultTableAsset = "localization/ui_table.tsv";
+    static std::filesystem::path DefaultTablePath();  // where the reader finds it, for tools
     bool isLoaded() const { return table_.has_value(); }
 
     // Text of key in the selected language; see the header comment for the fallbacks.
@@ -77,6 +80,7 @@ class Localization : public EngineService {
     std::string ToUpper(std::string_view text) const;
 
   private:
+    bool Install(const std::string& text, const std::string& fileLabel);
     void RebuildLanguages();
     void NotifyListeners();
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
+#include "platform/assets/AssetReader.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Paths.h"
 
 namespace tv::ui {
 
@@ -19,13 +19,6 @@ struct Font::Impl {
 
 Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
-
-bool Font::LoadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return LoadMemory(std::move(data));
-}
 
 bool Font::LoadMemory(std::vector<unsigned char> data) {
     loaded_ = false;
@@ -55,31 +48,47 @@ float Font::LineGap(float size) const {
 }
 
 float Font::Advance(int glyph, float size) const {
-    if (!loaded_) return 0.0f;
-    int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(&impl_->info, glyph, &advance, &bearing);
-    return advance * Scale(size);
+    return advanceUnits(glyph) * Scale(size);
 }
 
 float Font::Kerning(int left, int right, float size) const {
-    if (!loaded_ || left == 0 || right == 0) return 0.0f;
-    return stbtt_GetGlyphKernAdvance(&impl_->info, left, right) * Scale(size);
+    if (left == 0 || right == 0) return 0.0f;
+    return kerningUnits(left, right) * Scale(size);
 }
 
 Font::Bitmap Font::Rasterise(int glyph, float pixelSize) const {
+    return RasteriseSubpixel(glyph, Scale(pixelSize), 0.0f);
+}
+
+Font::Bitmap Font::RasteriseSubpixel(int glyph, float scale, float shiftX) const {
     Bitmap b;
     if (!loaded_) return b;
-    float scale = Scale(pixelSize);
     int x0, y0, x1, y1;
-    stbtt_GetGlyphBitmapBox(&impl_->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    stbtt_GetGlyphBitmapBoxSubpixel(&impl_->info, glyph, scale, scale, shiftX, 0, &x0, &y0, &x1, &y1);
     b.width = std::max(0, x1 - x0);
     b.height = std::max(0, y1 - y0);
     b.xOffset = x0;
     b.yOffset = y0;
     if (b.width == 0 || b.height == 0) return b;
     b.coverage.assign(static_cast<std::size_t>(b.width) * b.height, 0);
-    stbtt_MakeGlyphBitmap(&impl_->info, b.coverage.data(), b.width, b.height, b.width, scale, scale, glyph);
+    stbtt_MakeGlyphBitmapSubpixel(&impl_->info, b.coverage.data(), b.width, b.height, b.width, scale, scale,
+                                  shiftX, 0, glyph);
     return b;
+}
+
+float Font::ScaleForLineHeight(float pixels) const {
+    return loaded_ ? stbtt_ScaleForPixelHeight(&impl_->info, pixels) : 0.0f;
+}
+
+int Font::advanceUnits(int glyph) const {
+    if (!loaded_) return 0;
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&impl_->info, glyph, &advance, &bearing);
+    return advance;
+}
+
+int Font::kerningUnits(int left, int right) const {
+    return loaded_ ? stbtt_GetGlyphKernAdvance(&impl_->info, left, right) : 0;
 }
 
 // ---------------------------------------------------------------- atlas
@@ -201,29 +210,57 @@ const AtlasGlyph& GlyphAtlas::Get(const Font& font, int fontId, int glyph, int b
 
 FontLibrary::FontLibrary() = default;
 
+FontAssets& FontAssets::Get() {
+    return Engine::Current().GetService<FontAssets>();
+}
+
+std::shared_ptr<const Font> FontAssets::Find(std::string_view logicalPath, std::string* error) {
+    auto it = fonts_.find(logicalPath);
+    if (it == fonts_.end()) {
+        Entry entry;
+        AssetData asset = Assets().Read(logicalPath);
+        auto font = std::make_shared<Font>();
+        if (!asset) {
+            entry.error = asset.error;
+        } else if (!font->LoadMemory(std::vector<unsigned char>(asset.bytes->begin(), asset.bytes->end()))) {
+            entry.error = "not a TrueType font: " + asset.location;
+        } else {
+            entry.font = std::move(font);
+        }
+        it = fonts_.emplace(std::string(logicalPath), std::move(entry)).first;
+    }
+    if (error) *error = it->second.error;
+    return it->second.font;
+}
+
 bool FontLibrary::EnsureLoaded() {
     if (tried_) return ok_;
     tried_ = true;
-    const std::filesystem::path dirs[] = {Paths::FindAssetsDir() / "fonts",
-                                          "/usr/share/fonts/truetype/dejavu"};
-    for (const auto& dir : dirs) {
-        if (!regular_.loaded()) regular_.LoadFile(dir / "DejaVuSans.ttf");
-        if (!bold_.loaded()) bold_.LoadFile(dir / "DejaVuSans-Bold.ttf");
-    }
-    if (!regular_.loaded() && !bold_.loaded()) {
-        Log::Error("UI: no font found in {} — labels will be empty. Is TARVANO_ASSETS right?",
-                   dirs[0].string());
+    std::string regularError, boldError;
+    regular_ = FontAssets::Get().Find(FontAssets::kRegular, &regularError);
+    bold_ = FontAssets::Get().Find(FontAssets::kBold, &boldError);
+    if (!regular_ && !bold_) {
+        Log::Error("UI: no font, labels will be empty: {}; {}. Is TARVANO_ASSETS right?", regularError,
+                   boldError);
         return ok_ = false;
     }
-    if (!regular_.loaded()) Log::Error("UI: DejaVuSans.ttf missing; using the bold font for all text.");
-    if (!bold_.loaded()) Log::Error("UI: DejaVuSans-Bold.ttf missing; bold text uses the regular font.");
+    if (!regular_) Log::Error("UI: {}; using the bold font for all text.", regularError);
+    if (!bold_) Log::Error("UI: {}; bold text uses the regular font.", boldError);
     return ok_ = true;
 }
 
 const Font& FontLibrary::font(FontStyle style) {
     EnsureLoaded();
-    if (style == FontStyle::Bold) return bold_.loaded() ? bold_ : regular_;
-    return regular_.loaded() ? regular_ : bold_;
+    const auto& first = style == FontStyle::Bold ? bold_ : regular_;
+    const auto& other = style == FontStyle::Bold ? regular_ : bold_;
+    if (first) return *first;
+    if (other) return *other;
+    static const Font kNone;  // nothing loaded: every metric reads zero
+    return kNone;
+}
+
+const Font& FontLibrary::fontById(int id) {
+    return font(id == 1 ? FontStyle::Bold : FontStyle::Regular);
 }
 
 int FontLibrary::ResolveGlyph(FontStyle style, char32_t cp, int& glyph) {

@@ -4,12 +4,14 @@
 // at the size it is drawn. The atlas (one RGBA ImageData: white, coverage in alpha) grows on demand up
 // to 2048² and starts over when full (its epoch changes; labels then lay out again).
 #include <cstdint>
-#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/EngineService.h"
 #include "platform/ui/DrawList.h"
 
 namespace tv::ui {
@@ -23,7 +25,6 @@ class Font {
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    bool LoadFile(const std::filesystem::path& path);
     bool LoadMemory(std::vector<unsigned char> data);
     bool loaded() const { return loaded_; }
 
@@ -43,6 +44,14 @@ class Font {
         std::vector<std::uint8_t> coverage;
     };
     Bitmap Rasterise(int glyph, float pixelSize) const;
+    // The same for a scale in font units per pixel and a sub-pixel pen offset (world text places glyphs
+    // on a fractional pen and sizes by line height, not em).
+    Bitmap RasteriseSubpixel(int glyph, float scale, float shiftX) const;
+    // Scale that makes ascent minus descent `pixels` tall.
+    float ScaleForLineHeight(float pixels) const;
+    int ascentUnits() const { return ascent_; }
+    int advanceUnits(int glyph) const;
+    int kerningUnits(int left, int right) const;
 
   private:
     struct Impl;
@@ -86,7 +95,27 @@ class GlyphAtlas {
     bool overflowed_ = false;
 };
 
-// The UI's fonts: DejaVu Sans and Sans Bold from assets/fonts (the system's copies as a fallback).
+// Every font the game draws with, read from the assets once per engine and shared by the UI and world
+// text: one copy of each face, whoever asks first.
+class FontAssets final : public EngineService {
+  public:
+    static FontAssets& Get();
+    // None, with the reason in `error`, when the asset is missing or not a TrueType font; the answer is
+    // kept, so a missing font is read (and reported by the caller) once.
+    std::shared_ptr<const Font> Find(std::string_view logicalPath, std::string* error = nullptr);
+
+    static constexpr std::string_view kRegular = "fonts/DejaVuSans.ttf";
+    static constexpr std::string_view kBold = "fonts/DejaVuSans-Bold.ttf";
+
+  private:
+    struct Entry {
+        std::shared_ptr<const Font> font;
+        std::string error;
+    };
+    std::map<std::string, Entry, std::less<>> fonts_;
+};
+
+// The UI's fonts: DejaVu Sans and Sans Bold from assets/fonts; no system folder is read.
 class FontLibrary {
   public:
     FontLibrary();
@@ -95,14 +124,14 @@ class FontLibrary {
     const Font& font(FontStyle style);
     // The other style's font when this one lacks the glyph (id 0 regular, 1 bold); -1 if none has it.
     int ResolveGlyph(FontStyle style, char32_t codepoint, int& glyph);
-    const Font& fontById(int id) { return id == 1 ? bold_ : regular_; }
+    const Font& fontById(int id);
     GlyphAtlas& atlas() { return atlas_; }
 
     static int BandFor(float pixelSize);
 
   private:
-    Font regular_;
-    Font bold_;
+    std::shared_ptr<const Font> regular_;
+    std::shared_ptr<const Font> bold_;
     bool tried_ = false;
     bool ok_ = false;
     GlyphAtlas atlas_;

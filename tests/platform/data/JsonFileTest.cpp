@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/assets/AssetReader.h"
 #include "platform/data/JsonFile.h"
 #include "support/TestEngine.h"
 
@@ -51,6 +52,23 @@ TEST(JsonFile, FolderAndMissingFileAreNamedForWhatTheyAre) {
     JsonLoadResult ok = LoadJsonFile(dir.path() / "ok.json");
     ASSERT_TRUE(ok.json) << ok.error;
     EXPECT_EQ((*ok.json)["a"][1], 2.5);
+}
+
+// Shipped data comes through the asset reader, whatever its source; errors name where it looked.
+TEST(JsonFile, AssetsAreReadThroughTheReader) {
+    Engine engine;
+    auto source = std::make_unique<MemoryAssetSource>();
+    source->Add("maps/town.json", "{\"roads\": []}").Add("maps/bad.json", "{\n  \"roads\": [,]\n}");
+    engine.SetService(std::make_unique<AssetReader>(std::move(source)));
+    JsonLoadResult town = LoadJsonAsset("maps/town.json");
+    ASSERT_TRUE(town.json) << town.error;
+    EXPECT_TRUE((*town.json)["roads"].is_array());
+    EXPECT_EQ(LoadJsonAsset("maps/bad.json").error.rfind("memory:maps/bad.json:2:", 0), 0u)
+        << LoadJsonAsset("maps/bad.json").error;
+    EXPECT_EQ(LoadJsonAsset("maps/none.json").error,
+              "asset 'maps/none.json': no such file (looked for memory:maps/none.json)");
+    EXPECT_NE(LoadJsonAsset("../cars.json").error.find("refused"), std::string::npos);
+    EXPECT_EQ(Assets().opened().size(), 4u) << "the refused path is recorded too";
 }
 
 // A whole number too wide for an int would wrap round (2^32 + 5 reads as 5).

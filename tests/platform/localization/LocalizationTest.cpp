@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "platform/assets/AssetReader.h"
 #include "platform/localization/Localization.h"
 #include "support/TestEngine.h"
 
@@ -139,6 +140,24 @@ TEST_F(LocalizationEngineTest, LocIsOneServicePerEngine) {
     a.SetLanguage(3);
     EXPECT_EQ(&Loc(), &a);
     EXPECT_EQ(Loc().selectedLanguage(), 3);
+}
+
+// The default table is an asset: it comes through the reader, and a missing one names where it looked.
+TEST_F(LocalizationEngineTest, TheDefaultTableIsReadThroughTheAssetReader) {
+    auto source = std::make_unique<MemoryAssetSource>();
+    source->Add("localization/ui_table.tsv", "key\ten\tfr\nJump\tJump\tSaut\nbad line\n");
+    engine().SetService(std::make_unique<AssetReader>(std::move(source)));
+    test::LogCapture log;
+    ASSERT_TRUE(Loc().LoadDefaultTable());
+    Loc().SetLanguage(1);
+    EXPECT_EQ(Loc().Get("Jump"), "Saut");
+    EXPECT_TRUE(log.Contains("memory:localization/ui_table.tsv:3:")) << "a bad row names the table and line";
+    EXPECT_EQ(Assets().opened().at(0).path, "localization/ui_table.tsv");
+
+    engine().SetService(std::make_unique<AssetReader>(std::make_unique<MemoryAssetSource>()));
+    EXPECT_FALSE(Loc().LoadAsset("localization/ui_table.tsv"));
+    EXPECT_TRUE(log.Contains("looked for memory:localization/ui_table.tsv"));
+    EXPECT_EQ(Loc().Get("Jump"), "Saut") << "a failed load keeps the table it had";
 }
 
 }  // namespace
