@@ -1,17 +1,17 @@
 // Whole headless frames of the real scenes, as the game runs them (every service, the full map).
 #include <benchmark/benchmark.h>
 
-#include <sstream>
-
 #include <cstdlib>
 #include <filesystem>
-#include "GameSession.h"
+#include <sstream>
+
 #include "platform/engine/SceneLoader.h"
 #include "platform/localization/Localization.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/vehicle/PlayerVehicleInput.h"
 #include "platform/vehicle/VehicleBot.h"
 #include "platform/vehicle/VehicleRegistry.h"
+#include "session/GameSession.h"
 
 namespace {
 

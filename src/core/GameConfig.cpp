@@ -1,10 +1,8 @@
 #include "core/GameConfig.h"
 
-#include <SDL.h>
-
 #include <algorithm>
-#include <cctype>
 
+#include "platform/app/WebBrowser.h"
 #include "platform/data/JsonFile.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -77,12 +75,7 @@ bool GameConfig::Apply(const JsonLoadResult& loaded, const std::string& fileLabe
 }
 
 bool UrlOpener::IsSafeWebAddress(const std::string& url) {
-    std::string lower = url;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    bool scheme = lower.rfind("https://", 0) == 0 || lower.rfind("http://", 0) == 0;
-    bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x21 || c == 0x7f; });
-    return scheme && clean && url.size() > 8;
+    return IsWebAddress(url);
 }
 
 bool UrlOpener::Open(const std::string& url) {
@@ -95,8 +88,9 @@ bool UrlOpener::Open(const std::string& url) {
         Log::Info("Open address: {}", url);
         return true;
     }
-    if (SDL_OpenURL(url.c_str()) != 0) {
-        Log::Error("Could not open '{}': {}", url, SDL_GetError());
+    std::string error;
+    if (!OpenWebAddress(url, &error)) {
+        Log::Error("Could not open '{}': {}", url, error);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "core/LoadGame.h"
 
+#include "core/SceneNames.h"
 #include "platform/engine/SceneLoader.h"
 
 namespace tv {
@@ -9,7 +10,7 @@ void LoadGame::Start() {
 }
 
 void LoadGame::StartGame() {
-    SceneLoader::Load(kGarageScene);
+    SceneLoader::Load(scenes::kGarage);
 }
 
 }  // namespace tv

@@ -7,7 +7,6 @@ namespace tv {
 class LoadGame : public Component {
   public:
     static constexpr double kStartDelaySeconds = 0.05;
-    static constexpr const char* kGarageScene = "1_garage";
 
     void Start() override;
     void StartGame();

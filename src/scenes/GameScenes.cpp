@@ -9,12 +9,11 @@
 namespace tv::scenes {
 
 std::vector<SceneDef> BuildList() {
-    // Index 1 must stay the garage: the boot step and the drive screens load it by name and index.
-    return {
-        {kBoot, BuildBootScene},
-        {kGarage, BuildGarageScene},
-        {kFreeDrive, BuildFreeDriveScene},
-    };
+    std::vector<SceneDef> list(kSceneCount);
+    list[kBootIndex] = {kBoot, BuildBootScene};
+    list[kGarageIndex] = {kGarage, BuildGarageScene};
+    list[kFreeDriveIndex] = {kFreeDrive, BuildFreeDriveScene};
+    return list;
 }
 
 bool InstallGameServices(Engine&, const Paths& paths, std::string* error) {

@@ -1,8 +1,9 @@
 #pragma once
-// The build list of the game: which scene is which index, and the function that builds each.
+// The build list of the game: the function that builds each scene of core/SceneNames.h.
 #include <string>
 #include <vector>
 
+#include "core/SceneNames.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Scene.h"
 
@@ -11,10 +12,6 @@ class Engine;
 }
 
 namespace tv::scenes {
-
-inline constexpr const char* kBoot = "0_boot";
-inline constexpr const char* kGarage = "1_garage";
-inline constexpr const char* kFreeDrive = "2NormalFreeSorunsuzFinish";
 
 std::vector<SceneDef> BuildList();
 // The game's own services that every scene relies on (car catalogue, ...), set up once per run.

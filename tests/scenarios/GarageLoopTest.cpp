@@ -37,11 +37,9 @@ TEST(GarageLoop, ABoughtAndUpgradedCarIsDrivenWithItsTuning) {
 
     VehicleController* car = VehicleRegistry::Get().playerVehicle().get();
     ASSERT_NE(car, nullptr);
-    if (!car->gameObject().GetComponent<CarTuning>()) {
-        GTEST_SKIP()
-            << "the driving scene's cars carry no CarTuning yet: the car factory must add the game's "
-               "per-car components (AddCarGameComponents) before it activates the car";
-    }
+    ASSERT_NE(car->gameObject().GetComponent<CarTuning>(), nullptr)
+        << "the driving scene's car carries no CarTuning: the car factory must add the game's per-car "
+           "components (AddCarGameComponents) before it activates the car";
     EXPECT_EQ(car->carName, "ORKA");
     EXPECT_FLOAT_EQ(car->maxEngineTorque, 242.0f);
 }

@@ -1,7 +1,7 @@
 #include "support/GameHarness.h"
 
-#include "GameSession.h"
 #include "platform/localization/Localization.h"
+#include "session/GameSession.h"
 
 namespace tv::test {
 

@@ -1,4 +1,4 @@
-#include "ConsoleCommands.h"
+#include "session/ConsoleCommands.h"
 
 #include <algorithm>
 #include <charconv>

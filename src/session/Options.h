@@ -1,5 +1,5 @@
 #pragma once
-// Command-line options of the tarvano executable.
+// The options of one run of the game, and the command line of the tarvano executable that sets them.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -5,11 +5,11 @@
 #include <memory>
 #include <ostream>
 
-#include "ConsoleCommands.h"
-#include "Options.h"
 #include "platform/automation/Console.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Paths.h"
+#include "session/ConsoleCommands.h"
+#include "session/Options.h"
 
 namespace tv {
 class Window;

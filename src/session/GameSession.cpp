@@ -1,7 +1,8 @@
-#include "GameSession.h"
+#include "session/GameSession.h"
 
 #include "core/GameConfig.h"
 #include "core/SavedKeys.h"
+#include "core/SceneNames.h"
 #include "platform/app/Window.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSource.h"

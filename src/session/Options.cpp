@@ -1,4 +1,4 @@
-#include "Options.h"
+#include "session/Options.h"
 
 #include <charconv>
 
