@@ -45,10 +45,14 @@ WorldLayout DriveMapLayout() {
     WorldLayout l;
     l.halfSizeM = 800.0f;
     l.wallInsetM = 5.0f;
-    // The straight runs north from behind the spawn to just short of the north wall.
+    // The straight runs north from behind the spawn into a turning circle short of the north fence.
     l.roads.push_back({"Straight", {{0, 0.02f, -200}, {0, 0.02f, kStraightEndZ}}, 10.0f});
     l.roads.push_back(
         {"Loop", Oval(kLoopCentre + glm::vec3(0, 0.02f, 0), kLoopRadiiM.x, kLoopRadiiM.y, 96), 10.0f});
+    l.roads.push_back(
+        {"TurnCircle",
+         Oval(kTurnCircleCentre + glm::vec3(0, 0.021f, 0), kTurnCircleRadiusM, kTurnCircleRadiusM, 48),
+         10.0f});
     l.roads.push_back(
         {"LinkSouth", {{-20, 0.021f, 0}, {kLoopCentre.x - kLoopRadiiM.x, 0.021f, kLoopCentre.z}}, 10.0f});
 

@@ -37,16 +37,18 @@ struct WorldZone {
 
 struct WorldLayout {
     float halfSizeM = 800.0f;  // the ground reaches ±halfSizeM
-    float wallInsetM = 5.0f;   // perimeter walls stand this far inside the ground's edge
+    float wallInsetM = 5.0f;   // the perimeter fence stands this far inside the ground's edge
+    float runOffM = 8.0f;      // a gravel bed before the fence slows a car that leaves the map
     std::vector<WorldRoad> roads;
     std::vector<WorldRamp> ramps;
     std::vector<WorldZone> zones;
 
     float wallLineM() const { return halfSizeM - wallInsetM; }
+    float runOffLineM() const { return wallLineM() - runOffM; }  // where the gravel starts
 };
 
-// The first open map: a straight, a loop west of it with a link road, a drift pad east of it, two jump
-// ramps beside the straight and a 10° slope.
+// The first open map: a straight ending in a turning circle, a loop west of it with a link road, a drift
+// pad east of it, two jump ramps beside the straight and a 10° slope.
 WorldLayout DriveMapLayout();
 
 // The ramp's footprint plus its landing run as one rectangle.
@@ -65,7 +67,10 @@ inline constexpr glm::vec3 kSlopeOrigin{-60.0f, 0.0f, 150.0f};
 inline constexpr float kSlopeWidthM = 14.0f;
 inline constexpr float kSlopeRunM = 40.0f;  // each of the up and down slopes
 inline constexpr float kPlateauLengthM = 20.0f;
-inline constexpr float kStraightEndZ = 780.0f;  // short of the north wall
+// The straight ends in a turning circle well short of the north fence.
+inline constexpr glm::vec3 kTurnCircleCentre{0.0f, 0.0f, 740.0f};
+inline constexpr float kTurnCircleRadiusM = 28.0f;
+inline constexpr float kStraightEndZ = kTurnCircleCentre.z - kTurnCircleRadiusM;
 inline constexpr glm::vec3 kLoopCentre{-260.0f, 0.0f, 400.0f};
 inline constexpr glm::vec2 kLoopRadiiM{240.0f, 380.0f};
 }  // namespace drive_map

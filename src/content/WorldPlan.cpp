@@ -85,7 +85,7 @@ class Planner {
 
   private:
     bool Clear(glm::vec2 p, float r, float margin) const {
-        const float inner = layout_.wallLineM() - 2.0f;
+        const float inner = layout_.runOffLineM() - 1.0f;  // the gravel bed stays clear
         if (std::abs(p.x) + r > inner || std::abs(p.y) + r > inner) return false;
         return taken_.Free(p, r) && KeepOutDistance(layout_, p) >= r + margin;
     }

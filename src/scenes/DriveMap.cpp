@@ -1,21 +1,28 @@
 #include "scenes/DriveMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "content/WorldDressing.h"
 #include "content/WorldLayout.h"
 #include "content/WorldPieces.h"
 #include "content/WorldPlan.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MeshShapes.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace tv::scenes {
 namespace {
@@ -91,6 +98,142 @@ std::vector<glm::vec3> Circle(float radius, int points) {
 
 Pose At(glm::vec3 p, float yawDeg = 0.0f) {
     return {p, glm::angleAxis(glm::radians(yawDeg), glm::vec3(0, 1, 0))};
+}
+
+// A torus standing upright in the local XY plane (axis along Z), centred at the origin.
+void AddRing(MeshBuilder& b, float radius, float tube, glm::mat4 place) {
+    std::vector<glm::vec2> circle;
+    for (int i = 0; i < 8; ++i) {
+        float a = glm::two_pi<float>() * static_cast<float>(i) / 8.0f;
+        circle.push_back({radius + tube * std::cos(a), tube * std::sin(a)});
+    }
+    // The lathe turns about X; a quarter turn about Y stands the ring across Z.
+    b.SetTransform(place * glm::rotate(glm::mat4(1.0f), glm::half_pi<float>(), glm::vec3(0, 1, 0)));
+    b.AddLathe(circle, 48, 70.0f);
+    b.ResetTransform();
+}
+
+// A flat disc in the local XY plane, seen from both sides through a double-sided material.
+void AddDisc(MeshBuilder& b, float radius, glm::mat4 place) {
+    b.SetTransform(place);
+    std::uint32_t centre = b.AddVertex({0, 0, 0}, {0, 0, -1}, {0.5f, 0.5f});
+    const int n = 40;
+    for (int i = 0; i <= n; ++i) {
+        float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(n);
+        b.AddVertex({std::cos(a) * radius, std::sin(a) * radius, 0}, {0, 0, -1}, {0.5f, 0.5f});
+        if (i > 0)
+            b.AddTriangle(centre, centre + static_cast<std::uint32_t>(i + 1),
+                          centre + static_cast<std::uint32_t>(i));
+    }
+    b.ResetTransform();
+}
+
+std::shared_ptr<Material> Glow(const char* name, Color c, BlendMode blend) {
+    auto m = Material::Create(ShaderKind::Unlit, name);
+    m->SetColor("_Color", c);
+    m->blend = blend;
+    m->doubleSided = true;
+    return m;
+}
+
+// The teleporter's gate: two crossed glowing arches over a dark plinth, a glowing veil in each, a ring
+// of light on the ground and a beam above, so the volume reads as a portal from the chase camera and
+// from far off. No colliders: cars drive through it into the volume.
+void TeleportGate(Transform& parent, const Pose& volume, glm::vec3 volumeSize) {
+    const Color violet{0.78f, 0.36f, 1.0f, 1};
+    GameObject& gate = GameObject::Create("TeleportGate", &parent);
+    glm::vec3 foot = volume.position;
+    foot.y = 0.0f;
+    gate.transform().SetLocalPosition(foot);
+    gate.transform().SetLocalRotation(volume.rotation);
+
+    const float span = std::max(volumeSize.x, volumeSize.z) * 0.5f + 1.2f;  // arch radius
+    const float drop = 1.2f;                                                // how far the ring sinks
+    MeshBuilder arches("TeleportArches");
+    MeshBuilder veils("TeleportVeils");
+    for (float yaw : {0.0f, 90.0f}) {
+        glm::mat4 place = glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(0, span - drop, 0)),
+                                      glm::radians(yaw), glm::vec3(0, 1, 0));
+        AddRing(arches, span, 0.28f, place);
+        AddDisc(veils, span - 0.2f, place);
+    }
+    Visual(gate.transform(), "Arches", arches.Build(), Glow("TeleportArch", violet, BlendMode::Opaque), {});
+    Visual(gate.transform(), "Veil", veils.Build(),
+           Glow("TeleportVeil", {0.45f, 0.16f, 0.7f, 1}, BlendMode::Additive), {})
+        .GetComponent<MeshRenderer>()
+        ->castShadows = false;
+
+    auto plinth = MapMaterials::Lit("TeleportPlinth", {0.16f, 0.15f, 0.2f, 1});
+    Visual(gate.transform(), "Plinth", BuildCylinder(span + 0.8f, 0.14f, 48), plinth, {0, 0.07f, 0});
+    RoadDef ring;
+    ring.widthM = 0.5f;
+    ring.lanes = 1;
+    ring.kerbs = false;
+    ring.edgeLines = false;
+    ring.asphaltColor = violet;
+    auto floorRing = BuildRoadStrip(Circle(span + 0.3f, 64), ring);
+    Visual(gate.transform(), "FloorRing", floorRing, Glow("TeleportFloor", colors::kWhite, BlendMode::Opaque),
+           {0, 0.13f, 0});
+    // A beam of light that shows over the trees from across the map.
+    Visual(gate.transform(), "Beam", BuildCylinder(0.9f, 60.0f, 16),
+           Glow("TeleportBeam", {0.3f, 0.1f, 0.45f, 1}, BlendMode::Additive), {0, 2 * span - drop + 30.0f, 0})
+        .GetComponent<MeshRenderer>()
+        ->castShadows = false;
+
+    GameObject& glow = GameObject::Create("Glow", &gate.transform());
+    glow.transform().SetLocalPosition({0, 2.0f, 0});
+    Light& light = glow.AddComponent<Light>();
+    light.type = LightType::Point;
+    light.color = violet;
+    light.intensity = 2.0f;
+    light.rangeM = 14.0f;
+}
+
+// The edge on each side, from the map inwards: a fence on the wall line (its collider an invisible slab
+// with little friction, so a car slides along it), red and white soft barrier blocks in front of it and a
+// gravel bed before those. The hills rise behind the fence.
+void BuildMapEdge(Transform& world, const content::WorldLayout& layout) {
+    GameObject& edge = GameObject::Create("MapEdge", &world);
+    MapEdge& soft = edge.AddComponent<MapEdge>();
+    soft.fenceLineM = layout.wallLineM();
+    soft.gravelDepthM = layout.runOffM - soft.cushionDepthM;
+    const float line = soft.fenceLineM, length = line * 2.0f;
+
+    auto gravel = MapMaterials::Lit("Gravel", colors::kWhite);
+    gravel->SetTexture("_MainTex",
+                       NoiseTexture(64, {0.62f, 0.56f, 0.45f, 1}, {0.80f, 0.74f, 0.62f, 1}, 12, 3, 11));
+    gravel->SetTextureScale("_MainTex", {1.0f, 60.0f});
+    auto painted = MapMaterials::Lit("EdgePaint", colors::kWhite);  // colours from the vertices
+
+    // One side along +X at z = +line, built once and turned for the other three.
+    MeshBuilder barrier("EdgeBarrier");
+    const float block = 2.0f;
+    int i = 0;
+    for (float x = -line; x < line; x += block, ++i) {
+        barrier.SetColor(i % 2 ? Color{0.92f, 0.92f, 0.9f, 1} : Color{0.85f, 0.12f, 0.1f, 1});
+        barrier.AddBox({x + block * 0.5f, 0.55f, line - soft.cushionDepthM * 0.5f},
+                       {block - 0.06f, 1.1f, soft.cushionDepthM - 0.1f});
+    }
+    barrier.SetColor({0.2f, 0.32f, 0.24f, 1});
+    for (float x = -line; x <= line; x += 5.0f) barrier.AddBox({x, 1.3f, line + 0.3f}, {0.12f, 2.6f, 0.12f});
+    for (float y : {1.5f, 2.5f}) barrier.AddBox({0, y, line + 0.3f}, {length, 0.08f, 0.06f});
+    std::shared_ptr<Mesh> barrierMesh = barrier.Build();
+    std::shared_ptr<Mesh> gravelMesh = BuildPlane(length, soft.gravelDepthM + 0.5f, 8, 1, 1.0f);
+
+    for (int side = 0; side < 4; ++side) {
+        const float yaw = 90.0f * static_cast<float>(side);
+        const glm::quat turn = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0));
+        GameObject& s = GameObject::Create("EdgeSide", &edge.transform());
+        s.transform().SetLocalRotation(turn);
+        Visual(s.transform(), "Barrier", barrierMesh, painted, {});
+        Visual(s.transform(), "Gravel", gravelMesh, gravel,
+               {0, 0.012f, soft.gravelLineM() + soft.gravelDepthM * 0.5f});
+        GameObject& fence = GameObject::Create("Fence", &s.transform());
+        fence.transform().SetLocalPosition({0, 2.0f, line + 0.5f});
+        BoxCollider& box = fence.AddComponent<BoxCollider>();
+        box.size = {length + 2.0f, 4.0f, 1.0f};
+        box.material.friction = 0.1f;
+    }
 }
 
 void SetUpSky() {
@@ -171,13 +314,7 @@ DriveSceneAnchors BuildDriveMap() {
     Ramp(slope.transform(), "SlopeDown", slopeShape, m.concrete, {0, 0, kSlopeRunM * 2.0f + kPlateauLengthM},
          180.0f);
 
-    // Perimeter walls keep cars on the map.
-    GameObject& walls = GameObject::Create("Walls", &w);
-    const float half = layout.wallLineM();
-    SolidBox(walls.transform(), "WallNorth", {size, 3.0f, 1.0f}, m.concrete, {0, 1.5f, half});
-    SolidBox(walls.transform(), "WallSouth", {size, 3.0f, 1.0f}, m.concrete, {0, 1.5f, -half});
-    SolidBox(walls.transform(), "WallEast", {1.0f, 3.0f, size}, m.concrete, {half, 1.5f, 0});
-    SolidBox(walls.transform(), "WallWest", {1.0f, 3.0f, size}, m.concrete, {-half, 1.5f, 0});
+    BuildMapEdge(w, layout);
     // Low barriers along the drift pad's west side, to slide along.
     SolidBox(drift.transform(), "Barrier", {1.0f, 1.0f, 120.0f}, m.concrete,
              {-kDriftPadSizeM * 0.5f, 0.5f, 0});
@@ -201,7 +338,69 @@ DriveSceneAnchors BuildDriveMap() {
     a.teleportVolume = At({120, 2.0f, 600});
     a.teleportTargets = {At({0, 0.5f, 10}), At(kDriftPadCentre + glm::vec3(0, 0.5f, -40))};
     a.respawnHeight = -20.0f;
+    TeleportGate(w, a.teleportVolume, a.teleportVolumeSize);
     return a;
+}
+
+void MapEdge::FixedUpdate() {
+    if (--stepsToRescan_ <= 0) {
+        cars_.clear();
+        for (VehicleController* c : FindObjectsOfType<VehicleController>()) cars_.emplace_back(c);
+        stepsToRescan_ = 25;
+    }
+    const float dt = static_cast<float>(Time::kFixedDeltaTime);
+    for (const Ref<VehicleController>& ref : cars_) {
+        VehicleController* car = ref.get();
+        Rigidbody* body = car ? car->rigid() : nullptr;
+        if (!body || body->isKinematic) continue;
+        const Transform& t = car->transform();
+        const glm::vec3 p = t.position();
+        glm::vec3 v = body->velocity();
+        if (std::max(std::abs(p.x), std::abs(p.z)) > gravelLineM() && p.y < 1.5f) {
+            v -= glm::vec3(v.x, 0.0f, v.z) * std::min(1.0f, gravelDrag * dt);
+            body->SetVelocity(v);
+        }
+        for (int side = 0; side < 4; ++side) {
+            const glm::vec3 n = side == 0   ? glm::vec3(1, 0, 0)
+                                : side == 1 ? glm::vec3(-1, 0, 0)
+                                : side == 2 ? glm::vec3(0, 0, 1)
+                                            : glm::vec3(0, 0, -1);
+            // How far the car's nose or flank reaches past the barrier's face (a car is about 4.5 × 2 m).
+            const float fn = glm::dot(t.forward(), n), rn = glm::dot(t.right(), n);
+            const float reach = 2.25f * std::abs(fn) + 1.0f * std::abs(rn);
+            const float pressed = glm::dot(p, n) + reach - cushionLineM();
+            auto found = std::find_if(contacts_.begin(), contacts_.end(),
+                                      [&](const Contact& c) { return c.car == car && c.side == side; });
+            if (pressed <= 0.0f) {
+                if (found != contacts_.end()) contacts_.erase(found);
+                continue;
+            }
+            const float into = glm::dot(v, n);
+            if (found == contacts_.end()) {
+                if (into <= 0.0f) continue;  // already on its way out
+                contacts_.push_back({car, side, into, false});
+                found = contacts_.end() - 1;
+            }
+            // The push acts where the car meets the barrier, so a corner hit turns the car along it.
+            const glm::vec3 corner = p + t.forward() * std::copysign(2.25f, fn) +
+                                     t.right() * std::copysign(1.0f, rn) + glm::vec3(0, 0.5f, 0);
+            float change = 0.0f;
+            if (into > 0.0f) {
+                // Pressed in: the barrier gives, taking the speed over a few steps, never reversing it.
+                const float decel =
+                    cushionStiffness * std::min(pressed, cushionDepthM) + cushionDamping * into;
+                change = std::min(decel * dt, into);
+            }
+            if (change >= into && !found->rebounded) {
+                change += rebound * found->entrySpeed;
+                found->rebounded = true;
+            }
+            if (change > 0.0f) {
+                body->AddForceAtPosition(-n * (change * body->mass), corner, ForceMode::Impulse);
+                v = body->velocity();
+            }
+        }
+    }
 }
 
 }  // namespace tv::scenes
