@@ -19,6 +19,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NumberCounter.h"
+#include "platform/ui/ScreenStack.h"
 #include "platform/vehicle/VehicleCatalogue.h"
 #include "platform/vehicle/VehicleRegistry.h"
 
@@ -48,7 +49,6 @@ void ShopManager::Play(const AudioClipPtr& clip) {
 void ShopManager::Start() {
     PreferenceStore& prefs = Prefs();
     prefs.SetInt(keys::kTestDrive, 0);
-    BindConfirmation();
     if (!garageCamera) garageCamera = Ref<Camera>(FindObjectOfType<Camera>());
     selectedIndex = prefs.GetInt(keys::kSelectedIndex);
     CreateVehicles();
@@ -56,6 +56,28 @@ void ShopManager::Start() {
     if (!wallet || !wallet->diamondNumCounter) Invoke([this] { SetTexts(); }, kSetTextsDelaySeconds);
 }
 
+void ShopManager::Awake() {
+    BindConfirmation();
+    // spawnPosition and garageCamera may be left empty: the showroom's own spot and the scene's camera.
+    ui::WiringCheck("ShopManager", *this)
+        .Need("nextButton", nextButton)
+        .Need("previousButton", previousButton)
+        .Need("carPriceTxt", carPriceTxt)
+        .Need("carNameTxt", carNameTxt)
+        .Need("driftStatsTxt", driftStatsTxt)
+        .Need("jumpStatsTxt", jumpStatsTxt)
+        .Need("moneyImageIcon", moneyImageIcon)
+        .Need("confirmMoneyImage", confirmMoneyImage)
+        .Need("confirmPriceTxt", confirmPriceTxt)
+        .Need("YesConfirmButton", YesConfirmButton)
+        .Need("audioSource", audioSource)
+        .Need("shopDiaCounter", shopDiaCounter)
+        .Need("shopCashCounter", shopCashCounter)
+        .Need("menuCashCounter", menuCashCounter)
+        .Need("menuDiaCounter", menuDiaCounter);
+}
+
+// The pop-up's price and "yes" sit beside its currency icon; a builder may also hand them over itself.
 void ShopManager::BindConfirmation() {
     GarageIcon* icon = confirmMoneyImage.get();
     Transform* panel = icon ? icon->transform().parent() : nullptr;
@@ -66,13 +88,6 @@ void ShopManager::BindConfirmation() {
     };
     beside(confirmPriceTxt, "confirmPriceTxt");
     beside(YesConfirmButton, "YesConfirmButton");
-    for (const auto& [wired, field] : {std::pair{bool(confirmMoneyImage), "confirmMoneyImage"},
-                                       std::pair{bool(confirmPriceTxt), "confirmPriceTxt"},
-                                       std::pair{bool(YesConfirmButton), "YesConfirmButton"}}) {
-        if (!wired)
-            Log::Error("ShopManager on '{}': '{}' is not wired; cars cannot be bought.", gameObject().name(),
-                       field);
-    }
 }
 
 CarOffer ShopManager::Offer(const CarStats& stats) const {

@@ -51,7 +51,7 @@ class ShopManager : public Component {
     ui::Color diamondColor{0.55f, 0.45f, 1.0f, 1.0f};
     Ref<GarageIcon> moneyImageIcon;
     // The confirmation pop-up's currency icon, price and "yes" button. The price and button are taken
-    // from the icon's panel at start when no builder handed them over.
+    // from the icon's panel at wake when no builder handed them over.
     Ref<GarageIcon> confirmMoneyImage;
     Ref<ui::Label> confirmPriceTxt;
     Ref<ui::Button> YesConfirmButton;
@@ -67,6 +67,7 @@ class ShopManager : public Component {
     // Called with every display copy right after it is spawned (the scene fills in what a car lacks).
     std::function<void(VehicleController&)> onCarSpawned;
 
+    void Awake() override;
     void Start() override;
 
     void CreateVehicles();

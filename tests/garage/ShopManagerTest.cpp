@@ -136,5 +136,34 @@ TEST_F(ShopManagerTest, TheSocialRewardIsPaidOnce) {
     EXPECT_EQ(Engine::Current().GetService<UrlOpener>().opened().size(), 2u);
 }
 
+// A showroom whose builder left a reference empty says so when the scene wakes, naming object and field.
+TEST_F(ShopManagerTest, AnEmptyReferenceIsAnErrorAtWakeNamingObjectAndField) {
+    const std::pair<const char*, std::vector<const char*>> cases[] = {
+        {"carPriceTxt", {"carPriceTxt"}},
+        // The pop-up's price and "yes" are found beside its icon: without it, none of the three.
+        {"confirmMoneyImage", {"confirmMoneyImage", "confirmPriceTxt", "YesConfirmButton"}},
+    };
+    FillCatalogue(kCars);
+    for (const auto& [field, missing] : cases) {
+        const std::string unwired = field;
+        engine().SetBuildList({{"boot", nullptr},
+                               {"garage",
+                                [unwired](SceneBuild&) {
+                                    ShopManager& s = *BuildGarage("drive").shop;
+                                    if (unwired == "carPriceTxt") s.carPriceTxt = {};
+                                    if (unwired == "confirmMoneyImage") s.confirmMoneyImage = {};
+                                }},
+                               {"drive", nullptr}});
+        LogCapture log;
+        LoadScene("garage");
+        for (const char* f : missing) {
+            EXPECT_TRUE(log.Contains(std::string("ShopManager on 'ShopManager': '") + f + "' is not wired"))
+                << field << ": " << ::testing::PrintToString(log.errors());
+        }
+        EXPECT_EQ(log.errorCount(), static_cast<int>(missing.size()))
+            << field << ": " << ::testing::PrintToString(log.errors());
+    }
+}
+
 }  // namespace
 }  // namespace tv::test
