@@ -1,7 +1,7 @@
 # Tarvano: the two commands a new machine needs are `make play` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps play test test-asan bench build-release build-debug build-asan build-fuzz fuzz fuzz-ci format clean
+.PHONY: all deps play test test-asan bench build-release build-debug build-asan build-fuzz fuzz fuzz-ci format format-check clean
 
 all: build-release
 
@@ -48,8 +48,14 @@ test-asan: build-asan
 bench: build-release
 	bash tools/run-benchmarks.sh build/release
 
+SOURCES = find src app tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0
+
 format:
-	find src app tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	$(SOURCES) | xargs -0 clang-format -i
+
+# What CI checks before it builds: every source file as `make format` would leave it.
+format-check: deps
+	$(SOURCES) | xargs -0 clang-format --dry-run --Werror
 
 clean:
 	rm -rf build
