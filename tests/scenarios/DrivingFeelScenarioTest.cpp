@@ -51,14 +51,12 @@ TEST_F(DrivingFeelScenario, ResettingAStandingCarPaysNoJumpCashAndSetsNoRecord) 
     // Four presses, each after the button's 2.25 s guard: each lifts the car 3 m, the fourth also sends
     // it to the nearest respawn point.
     for (int press = 0; press < 4; ++press) {
-        if (press == 0) {
-            Keys().InjectKey(SDL_SCANCODE_R, true);
-            ASSERT_EQ(game.Run("frames 1"), "ok");
-            Keys().InjectKey(SDL_SCANCODE_R, false);
-        } else {
-            ASSERT_EQ(game.Run("input reset 1"), "ok");
-            ASSERT_EQ(game.Run("input release"), "ok");
-        }
+        Keys().InjectKey(SDL_SCANCODE_R, true);
+        ASSERT_EQ(game.Run("frames 1"), "ok");
+        Keys().InjectKey(SDL_SCANCODE_R, false);
+        ASSERT_EQ(game.Run("frames 1"), "ok");
+        if (press < 3)
+            EXPECT_GT(Car().transform().position().y, 2.0f) << "press " << press << " lifted the car";
         for (int i = 0; i < 16; ++i) {
             ASSERT_EQ(game.Run("frames 10"), "ok");
             banner = banner || game.Run("active **/skidCashScreen") == "true";
