@@ -55,8 +55,9 @@ TEST_F(DrivingFeelScenario, ResettingAStandingCarPaysNoJumpCashAndSetsNoRecord) 
         ASSERT_EQ(game.Run("frames 1"), "ok");
         Keys().InjectKey(SDL_SCANCODE_R, false);
         ASSERT_EQ(game.Run("frames 1"), "ok");
-        if (press < 3)
+        if (press < 3) {
             EXPECT_GT(Car().transform().position().y, 2.0f) << "press " << press << " lifted the car";
+        }
         for (int i = 0; i < 16; ++i) {
             ASSERT_EQ(game.Run("frames 10"), "ok");
             banner = banner || game.Run("active **/skidCashScreen") == "true";
