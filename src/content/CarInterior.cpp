@@ -62,6 +62,23 @@ glm::vec3 SteeringWheelPosition(const CarShape& s) {
     return {-s.beltHalfWidth * 0.48f, y, dashRear - 0.1f};
 }
 
+glm::vec3 DriverEyePosition(const CarShape& s) {
+    const glm::vec3 wheel = SteeringWheelPosition(s);
+    const float z = FrontSeatZ(s) + 0.12f;
+    // The height that leaves as much windscreen above the line of sight (to the roof's front edge) as
+    // below it (to the top of the steering wheel's rim or of the instrument hood, whichever is worse).
+    const glm::vec2 header(s.zB, s.roofY - 0.04f);
+    const float dashTop = s.beltY + 0.07f;
+    const float hoodRear = WindscreenZ(s, dashTop) - 0.42f + 0.02f;
+    const glm::vec2 lows[] = {{wheel.z + 0.08f, wheel.y + 0.19f}, {hoodRear, dashTop + 0.05f}};
+    float y = s.beltY;
+    for (glm::vec2 low : lows) {
+        const float up = std::max(header.x - z, 0.05f), down = std::max(low.x - z, 0.05f);
+        y = std::max(y, (header.y * down + low.y * up) / (up + down));
+    }
+    return {wheel.x, std::clamp(y, s.beltY + 0.1f, s.roofY - 0.08f), z};
+}
+
 float SteeringWheelTiltDeg(const CarShape&) {
     return 24.0f;
 }

@@ -151,6 +151,9 @@ CarModelParts BuildCarModel(const CarDescription& car, GameObject& root) {
     wheel.AddComponent<MeshRenderer>(ContentCache::Get().GetMesh("steeringWheel", &BuildSteeringWheelMesh),
                                      parts.interiorMaterial);
     parts.steeringWheel = Ref<GameObject>(wheel);
+    // Where the interior camera sits, looking along the car.
+    GameObject& eye = GameObject::Create(kInteriorCameraName, &root.transform());
+    eye.transform().SetLocalPosition(DriverEyePosition(shape));
 
     parts.numberPlateFront = NumberPlate(root, "numberPlateFront", PlatePosition(shape, true), true);
     parts.numberPlateBack = NumberPlate(root, "numberPlateBack", PlatePosition(shape, false), false);

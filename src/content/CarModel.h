@@ -12,6 +12,7 @@
 //   numberPlateFront, numberPlateBack   TextMesh3D ("VELK"), each with a plate renderer "plate"
 //   wheelFL, wheelFR, wheelRL, wheelRR  wheel models (see WheelAssembly.h for their children)
 //   spareWheel        off-road style only
+//   interiorCamera    an empty object at the driver's eyes, looking along +Z
 #include <array>
 #include <memory>
 
@@ -28,6 +29,7 @@ namespace tv::content {
 inline constexpr const char* kDefaultPlateText = "VELK";
 inline constexpr int kBodyPaintSlot = 0;  // slot of the paint material in the body renderer
 inline constexpr int kGlassSlot = 0;
+inline constexpr const char* kInteriorCameraName = "interiorCamera";
 
 enum WheelPosition { kFrontLeft = 0, kFrontRight = 1, kRearLeft = 2, kRearRight = 3 };
 

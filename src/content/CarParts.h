@@ -32,5 +32,7 @@ std::shared_ptr<Mesh> BuildSteeringWheelMesh();
 // Where the steering wheel's centre sits, and its tilt about X in degrees.
 glm::vec3 SteeringWheelPosition(const CarShape& shape);
 float SteeringWheelTiltDeg(const CarShape& shape);
+// The driver's eyes: over the steering wheel and the dashboard, under the roof, behind the windscreen.
+glm::vec3 DriverEyePosition(const CarShape& shape);
 
 }  // namespace tv::content

@@ -85,7 +85,11 @@ void VehicleCamera::LateUpdate() {
             ApplyLens(baseFovDeg, defaultNearClip_);
             break;
         case VehicleCameraMode::Interior:
-            PlaceFixed(*car, interiorOffset);
+            // A car model that knows where its driver's eyes are says so with a child object.
+            if (const Transform* eye = car->transform().Find(kInteriorAnchorName))
+                PlaceFixed(*car, eye->localPosition());
+            else
+                PlaceFixed(*car, interiorOffset);
             ApplyLens(interiorFovDeg, interiorNearClipM);
             break;
     }

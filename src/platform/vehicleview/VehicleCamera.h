@@ -44,8 +44,11 @@ class VehicleCamera final : public Component {
     float maxFovWidenDeg = 9.0f;
     float fovFullSpeedKmh = 180.0f;
 
-    glm::vec3 hoodOffset{0.0f, 1.25f, 0.35f};         // car space
-    glm::vec3 interiorOffset{-0.36f, 1.02f, -0.25f};  // the driver's eyes, car space
+    glm::vec3 hoodOffset{0.0f, 1.25f, 0.35f};  // car space
+    // The driver's eyes, car space, for a car without a child named kInteriorAnchorName (the car
+    // models place one for their own seat and dashboard).
+    glm::vec3 interiorOffset{-0.36f, 1.02f, -0.25f};
+    static constexpr const char* kInteriorAnchorName = "interiorCamera";
     float interiorFovDeg = 68.0f;
     float interiorNearClipM = 0.05f;
 
