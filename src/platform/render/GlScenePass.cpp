@@ -41,6 +41,9 @@ void GlBackend::SetupLighting(Renderer& r, const ViewSetup& view, FrameLighting&
     l.fogOn = env.fogEnabled ? 1.0f : 0.0f;
     l.fogDensity = std::max(env.fogDensity, 0.0f);
     l.fogStart = std::max(env.fogStartM, 0.0f);
+    // Thick enough to be nearly opaque at the draw distance, so the far plane never cuts a hill in two.
+    const float visibleM = std::max(r.quality().drawDistanceM - l.fogStart, 50.0f);
+    l.fogDensity = std::max(l.fogDensity, 2.0f / visibleM);
     l.sunDisk = env.sunDisk ? 1.0f : 0.0f;
     l.exposure = std::max(r.postProcess().exposure, 0.0f);
     l.reflection = std::max(env.reflectionIntensity, 0.0f);

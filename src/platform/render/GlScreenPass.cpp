@@ -18,6 +18,7 @@ void GlBackend::DrawPost(Renderer& r, glm::ivec2 target) {
                 std::clamp(v.smoothness, 0.0f, 1.0f), float(target.x) / float(std::max(target.y, 1)), 0.0f);
     glUniform3f(p.Loc("uVignetteColor"), v.color.r, v.color.g, v.color.b);
     glUniform2f(p.Loc("uVignetteCenter"), v.center.x, v.center.y);
+    glUniform1f(p.Loc("uGrade"), r.quality().colourGrade ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
     glDisable(GL_DEPTH_TEST);

@@ -5,29 +5,39 @@
 
 namespace tv {
 
+// Each level differs where a player sees it: Low (the weakest phones) has no shadows, a softer
+// picture and a short, hazy view; Medium adds shadows near the car and sees the town; High sharpens
+// and lengthens the shadows, sees the hills at the map's edge and grades the colours.
 QualitySettings QualitySettings::Low() {
     QualitySettings q;
     q.shadowsEnabled = false;
-    q.shadowMapSize = 1024;
-    q.shadowDistanceM = 40.0f;
-    q.resolutionScale = 0.75f;
-    q.particleCountMultiplier = 0.35f;
-    q.drawDistanceM = 450.0f;
+    q.shadowMapSize = 512;
+    q.shadowDistanceM = 30.0f;
+    q.resolutionScale = 0.6f;
+    q.particleCountMultiplier = 0.3f;
+    q.drawDistanceM = 280.0f;
     return q;
 }
 
 QualitySettings QualitySettings::Medium() {
     QualitySettings q;
     q.shadowMapSize = 1024;
-    q.shadowDistanceM = 50.0f;
-    q.resolutionScale = 1.0f;
-    q.particleCountMultiplier = 0.7f;
-    q.drawDistanceM = 700.0f;
+    q.shadowDistanceM = 60.0f;
+    q.resolutionScale = 0.85f;
+    q.particleCountMultiplier = 0.65f;
+    q.drawDistanceM = 650.0f;
     return q;
 }
 
 QualitySettings QualitySettings::High() {
-    return QualitySettings{};
+    QualitySettings q;
+    q.shadowMapSize = 2048;
+    q.shadowDistanceM = 100.0f;
+    q.resolutionScale = 1.0f;
+    q.particleCountMultiplier = 1.0f;
+    q.drawDistanceM = 1500.0f;
+    q.colourGrade = true;
+    return q;
 }
 
 QualitySettings QualitySettings::Sanitized() const {

@@ -37,7 +37,8 @@ struct QualitySettings {
     float shadowDistanceM = 60.0f;  // shadows end this far from the camera
     float resolutionScale = 1.0f;   // 3-D scene only; the UI is always drawn at full size
     float particleCountMultiplier = 1.0f;
-    float drawDistanceM = 1000.0f;  // caps every camera's far plane
+    float drawDistanceM = 1000.0f;  // caps every camera's far plane; the fog thickens to hide the cut
+    bool colourGrade = false;       // a touch more contrast and colour in the post pass
 
     static QualitySettings Low();
     static QualitySettings Medium();
