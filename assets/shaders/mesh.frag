@@ -134,6 +134,8 @@ void main() {
 #elif defined(GLASS)
     float tint = clamp(uMetallic, 0.0, 1.0);
     float alpha = clamp(base.a + tint * 0.55, 0.05, 0.97);
+    // From the driver's seat the world outside stays bright: the eye is used to the cabin's shade.
+    if (!gl_FrontFacing) alpha *= 0.3;
     vec3 body = base.rgb * (sun * 0.4 + ambient) * (1.0 - tint * 0.7);
     // Even at a grazing angle the pane keeps some of its tint: a raked rear window seen from the chase
     // camera mirrors the bright horizon haze and would otherwise read as a white sheet.
