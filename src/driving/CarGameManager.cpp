@@ -1,7 +1,7 @@
 #include "driving/CarGameManager.h"
 
 #include "core/SavedKeys.h"
-#include "garage/CarStats.h"
+#include "core/CarStats.h"
 #include "platform/engine/Engine.h"
 #include "platform/localization/Localization.h"
 #include "platform/store/PreferenceStore.h"

@@ -3,7 +3,7 @@
 // then CarTuning (whose restore runs when it wakes). Call AddCarGameComponents on the car's root after
 // the vehicle and the model are built and before the root is activated.
 #include "content/CarCatalogue.h"
-#include "garage/CarStats.h"
+#include "core/CarStats.h"
 
 namespace tv {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/SavedKeys.h"
-#include "garage/CarStats.h"
+#include "core/CarStats.h"
 #include "garage/ScreenManager.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PreferenceStore.h"

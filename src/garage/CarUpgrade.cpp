@@ -2,7 +2,7 @@
 
 #include "core/PlayerManager.h"
 #include "core/SavedKeys.h"
-#include "garage/CarStats.h"
+#include "core/CarStats.h"
 #include "garage/CarTuning.h"
 #include "garage/GarageText.h"
 #include "garage/ScreenManager.h"

@@ -5,7 +5,7 @@
 #include "core/GameConfig.h"
 #include "core/PlayerManager.h"
 #include "core/SavedKeys.h"
-#include "garage/CarStats.h"
+#include "core/CarStats.h"
 #include "garage/GarageIcons.h"
 #include "garage/ScreenManager.h"
 #include "garage/StatsManagerUI.h"

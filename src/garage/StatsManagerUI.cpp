@@ -1,6 +1,6 @@
 #include "garage/StatsManagerUI.h"
 
-#include "garage/CarStats.h"
+#include "core/CarStats.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Slider.h"
 #include "platform/vehicle/VehicleRegistry.h"

@@ -4,7 +4,7 @@
 #include "driving/DriveHud.h"
 #include "driving/DriveScreens.h"
 #include "driving/PauseMenu.h"
-#include "garage/CarStats.h"
+#include "core/CarStats.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"

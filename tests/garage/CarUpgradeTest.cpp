@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GarageFixture.h"
-#include "garage/CarStats.h"
+#include "core/CarStats.h"
 
 namespace tv::test {
 namespace {

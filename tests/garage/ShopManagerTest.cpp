@@ -4,7 +4,7 @@
 
 #include "GarageFixture.h"
 #include "core/GameConfig.h"
-#include "garage/CarStats.h"
+#include "core/CarStats.h"
 
 namespace tv::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "garage/CarStats.h"
+#include "core/CarStats.h"
 
 #include <algorithm>
 

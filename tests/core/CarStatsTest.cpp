@@ -1,9 +1,12 @@
-#include "garage/CarStats.h"
+#include "core/CarStats.h"
 
 #include <gtest/gtest.h>
 
-#include "GarageFixture.h"
+#include "core/SavedKeys.h"
 #include "platform/render/TextMesh3D.h"
+#include "platform/store/PreferenceStore.h"
+#include "platform/vehicle/Vehicle.h"
+#include "support/TestEngine.h"
 
 namespace tv::test {
 namespace {
