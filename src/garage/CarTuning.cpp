@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/SavedKeys.h"
 #include "core/CarStats.h"
-#include "garage/ScreenManager.h"
+#include "core/SavedKeys.h"
 #include "platform/engine/Log.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/vehicle/VehicleController.h"
@@ -145,12 +144,19 @@ void CarTuning::InitGetStartCarProperty() {
         c->useNOS = false;
     }
 
-    // The exterior engine sound plays in the driving scenes only.
-    if (stats) {
-        if (GameObject* audio = stats->AdvancedEngineAudio.get()) {
-            audio->SetActive(FindObjectOfType<ScreenManager>(true) == nullptr);
-        }
-    }
+    ApplyEngineAudio();
+}
+
+void CarTuning::ShowInShowroom() {
+    showroomCar = true;
+    ApplyEngineAudio();
+}
+
+// The exterior engine sound plays in the driving scenes only.
+void CarTuning::ApplyEngineAudio() {
+    CarStats* stats = gameObject().GetComponent<CarStats>();
+    if (!stats) return;
+    if (GameObject* audio = stats->AdvancedEngineAudio.get()) audio->SetActive(!showroomCar);
 }
 
 void CarTuning::SetMaxEngine() {

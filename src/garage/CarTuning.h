@@ -23,6 +23,8 @@ class CarTuning : public Component {
     static constexpr double kSetMaxEngineDelaySeconds = 0.25;
 
     Ref<VehicleController> controller;  // none: the one on this object
+    // Set by whoever spawns the car as a showroom display copy: its exterior engine sound stays off.
+    bool showroomCar = false;
 
     void Awake() override;
 
@@ -37,6 +39,8 @@ class CarTuning : public Component {
     // The restore: saved tuning back onto the controller, or the controller's values saved the first time.
     void InitGetStartCarProperty();
     void SetMaxEngine();
+    // Marks the car as a showroom copy and silences its exterior engine sound (the restore ran at wake).
+    void ShowInShowroom();
 
     // Whether the saved engine and turbo levels of a car unlock its nitro.
     static bool NitroUnlocked(const std::string& carName);
@@ -44,6 +48,7 @@ class CarTuning : public Component {
   private:
     VehicleController* Controller();
     void SaveEngine();
+    void ApplyEngineAudio();
 };
 
 }  // namespace tv

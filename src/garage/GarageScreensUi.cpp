@@ -283,10 +283,12 @@ void BuildPopups(ui::RectTransform& safe, ScreenManager& screens, ScreenManagerR
         Label(confirm, "confirmPriceTxt", {}, style::kFontLarge, true, {320.0f, 90.0f}, ui::TextAlign::Left);
     Place(price, AnchorPreset::Center, {60.0f, 10.0f});
     refs.confirmPriceTxt = Ref<ui::Label>(price);
+    shop.confirmPriceTxt = Ref<ui::Label>(price);
     ui::Button& yes = IconButton(confirm, "YesConfirmButton", IconShape::Banknote, {"Yes", "Yes"},
                                  {340.0f, 110.0f}, kBuyFace);
     Place(yes, AnchorPreset::Bottom, {190.0f, 40.0f});
     refs.YesConfirmButton = Ref<ui::Button>(yes);
+    shop.YesConfirmButton = Ref<ui::Button>(yes);
     if (Transform* yesIcon = yes.transform().Find("Icon")) {
         if (auto* g = yesIcon->gameObject().GetComponent<GarageIcon>()) g->shapeFrom = Ref<GarageIcon>(icon);
     }

@@ -4,6 +4,7 @@
 #include "core/PlayerManager.h"
 #include "garage/CameraRotate.h"
 #include "garage/CarSetup.h"
+#include "garage/CarTuning.h"
 #include "garage/GarageUiKit.h"
 #include "garage/ScreenManager.h"
 #include "garage/ShopManager.h"
@@ -12,6 +13,7 @@
 #include "platform/audio/SoundLibrary.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/ScreenStack.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace tv {
 namespace {
@@ -79,7 +81,10 @@ GarageBuild BuildGarage(const std::string& driveScene) {
     shop.negativeClip = SoundLibrary::Get().Clip("negative");
     shop.positiveClip = SoundLibrary::Get().Clip("positive");
     shop.garageCamera = Ref<Camera>(out.camera->gameObject().GetComponent<Camera>());
-    shop.onCarSpawned = [](VehicleController& car) { EnsureCarGameComponents(car); };
+    shop.onCarSpawned = [](VehicleController& car) {
+        EnsureCarGameComponents(car);
+        if (auto* tuning = car.gameObject().GetComponent<CarTuning>()) tuning->ShowInShowroom();
+    };
     refs.shopManager = Ref<ShopManager>(shop);
     out.shop = &shop;
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "core/CarStats.h"
 #include "core/GameConfig.h"
 #include "core/PlayerManager.h"
 #include "core/SavedKeys.h"
-#include "core/CarStats.h"
 #include "garage/GarageIcons.h"
 #include "garage/ScreenManager.h"
 #include "garage/StatsManagerUI.h"
@@ -57,7 +57,6 @@ void ShopManager::Start() {
 }
 
 void ShopManager::Awake() {
-    BindConfirmation();
     // spawnPosition and garageCamera may be left empty: the showroom's own spot and the scene's camera.
     ui::WiringCheck("ShopManager", *this)
         .Need("nextButton", nextButton)
@@ -75,19 +74,6 @@ void ShopManager::Awake() {
         .Need("shopCashCounter", shopCashCounter)
         .Need("menuCashCounter", menuCashCounter)
         .Need("menuDiaCounter", menuDiaCounter);
-}
-
-// The pop-up's price and "yes" sit beside its currency icon; a builder may also hand them over itself.
-void ShopManager::BindConfirmation() {
-    GarageIcon* icon = confirmMoneyImage.get();
-    Transform* panel = icon ? icon->transform().parent() : nullptr;
-    auto beside = [panel]<typename T>(Ref<T>& ref, const char* name) {
-        if (ref || !panel) return;
-        Transform* t = panel->Find(name);
-        if (T* c = t ? t->gameObject().GetComponent<T>() : nullptr) ref = Ref<T>(*c);
-    };
-    beside(confirmPriceTxt, "confirmPriceTxt");
-    beside(YesConfirmButton, "YesConfirmButton");
 }
 
 CarOffer ShopManager::Offer(const CarStats& stats) const {

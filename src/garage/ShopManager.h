@@ -88,7 +88,6 @@ class ShopManager : public Component {
 
   private:
     int count() const { return static_cast<int>(_spawnedVehicles.size()); }
-    void BindConfirmation();
     CarOffer Offer(const CarStats& stats) const;
     void ShowRecords(const CarStats& stats);
     void Play(const AudioClipPtr& clip);

@@ -142,5 +142,19 @@ TEST_F(CarTuningTest, SavedTuningOutsideWhatUpgradesReachFallsBackToTheCatalogue
     EXPECT_EQ(log.errorCount(), 1) << "the catalogue values were saved in place of the bad ones";
 }
 
+// The exterior engine sound is a driving-scene sound: a car spawned into the showroom is told so.
+TEST_F(CarTuningTest, AShowroomCopyKeepsItsExteriorEngineSoundOff) {
+    VehicleController& c = Create();
+    GameObject& audio = GameObject::Create("AdvancedEngineAudio");
+    audio.transform().SetParent(&c.transform());
+    c.gameObject().GetComponent<CarStats>()->AdvancedEngineAudio = Ref<GameObject>(audio);
+    Tuning(c).InitGetStartCarProperty();
+    EXPECT_TRUE(audio.activeSelf());
+    Tuning(c).ShowInShowroom();
+    EXPECT_FALSE(audio.activeSelf());
+    Tuning(c).InitGetStartCarProperty();
+    EXPECT_FALSE(audio.activeSelf()) << "a later restore keeps the showroom's choice";
+}
+
 }  // namespace
 }  // namespace tv::test

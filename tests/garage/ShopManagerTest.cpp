@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "GarageFixture.h"
-#include "core/GameConfig.h"
 #include "core/CarStats.h"
+#include "core/GameConfig.h"
 
 namespace tv::test {
 namespace {
@@ -140,8 +140,8 @@ TEST_F(ShopManagerTest, TheSocialRewardIsPaidOnce) {
 TEST_F(ShopManagerTest, AnEmptyReferenceIsAnErrorAtWakeNamingObjectAndField) {
     const std::pair<const char*, std::vector<const char*>> cases[] = {
         {"carPriceTxt", {"carPriceTxt"}},
-        // The pop-up's price and "yes" are found beside its icon: without it, none of the three.
-        {"confirmMoneyImage", {"confirmMoneyImage", "confirmPriceTxt", "YesConfirmButton"}},
+        {"confirmMoneyImage", {"confirmMoneyImage"}},
+        {"YesConfirmButton", {"YesConfirmButton"}},
     };
     FillCatalogue(kCars);
     for (const auto& [field, missing] : cases) {
@@ -152,6 +152,7 @@ TEST_F(ShopManagerTest, AnEmptyReferenceIsAnErrorAtWakeNamingObjectAndField) {
                                     ShopManager& s = *BuildGarage("drive").shop;
                                     if (unwired == "carPriceTxt") s.carPriceTxt = {};
                                     if (unwired == "confirmMoneyImage") s.confirmMoneyImage = {};
+                                    if (unwired == "YesConfirmButton") s.YesConfirmButton = {};
                                 }},
                                {"drive", nullptr}});
         LogCapture log;
