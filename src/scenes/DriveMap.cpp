@@ -159,7 +159,7 @@ void TeleportGate(Transform& parent, const Pose& volume, glm::vec3 volumeSize) {
     }
     Visual(gate.transform(), "Arches", arches.Build(), Glow("TeleportArch", violet, BlendMode::Opaque), {});
     Visual(gate.transform(), "Veil", veils.Build(),
-           Glow("TeleportVeil", {0.45f, 0.16f, 0.7f, 1}, BlendMode::Additive), {})
+           Glow("TeleportVeil", {0.22f, 0.07f, 0.36f, 1}, BlendMode::Additive), {})
         .GetComponent<MeshRenderer>()
         ->castShadows = false;
 
