@@ -1,10 +1,7 @@
 #include "platform/render/Font.h"
 
-#include <stb_truetype.h>
-
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -45,131 +42,93 @@ std::vector<char32_t> DecodeUtf8(std::string_view s) {
     return out;
 }
 
-struct Font::Impl {
-    std::vector<unsigned char> data;
-    stbtt_fontinfo info{};
-    int ascent = 0, descent = 0, lineGap = 0;
-};
-
-Font::Font() : impl_(std::make_unique<Impl>()) {}
+Font::Font(std::shared_ptr<const ui::Font> face) : face_(std::move(face)) {}
 Font::~Font() = default;
 
 std::filesystem::path Font::DefaultPath() {
-    return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    return std::filesystem::path(ui::FontAssets::kBold);
 }
 
-std::shared_ptr<Font> Font::Load(const std::filesystem::path& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open font " + path.string();
+std::shared_ptr<Font> Font::Load(const std::filesystem::path& logicalPath, std::string* error) {
+    std::string why;
+    auto face = ui::FontAssets::Get().Find(logicalPath.generic_string(), &why);
+    if (!face) {
+        if (error) *error = "cannot open font: " + why;
         return nullptr;
     }
-    auto font = std::make_shared<Font>();
-    font->impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    auto& d = font->impl_->data;
-    int offset = d.size() >= 12 ? stbtt_GetFontOffsetForIndex(d.data(), 0) : -1;
-    if (offset < 0 || !stbtt_InitFont(&font->impl_->info, d.data(), offset)) {
-        if (error) *error = "not a TrueType font: " + path.string();
-        return nullptr;
-    }
-    stbtt_GetFontVMetrics(&font->impl_->info, &font->impl_->ascent, &font->impl_->descent,
-                          &font->impl_->lineGap);
-    return font;
+    return std::make_shared<Font>(std::move(face));
 }
 
 bool Font::HasGlyph(char32_t cp) const {
-    return stbtt_FindGlyphIndex(&impl_->info, int(cp)) != 0;
+    return face_->GlyphIndex(cp) != 0;
 }
 
 namespace {
-std::vector<std::vector<char32_t>> SplitLines(std::string_view utf8) {
-    std::vector<std::vector<char32_t>> lines(1);
+// Glyph indices per line.
+std::vector<std::vector<int>> SplitLines(const ui::Font& face, std::string_view utf8) {
+    std::vector<std::vector<int>> lines(1);
     for (char32_t c : DecodeUtf8(utf8)) {
         if (c == U'\n')
             lines.emplace_back();
         else if (c != U'\r')
-            lines.back().push_back(c);
+            lines.back().push_back(face.GlyphIndex(c));
     }
     return lines;
+}
+
+float LineWidth(const ui::Font& face, const std::vector<int>& line, float scale) {
+    float x = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        x += face.advanceUnits(line[i]) * scale;
+        if (i + 1 < line.size()) x += scale * face.kerningUnits(line[i], line[i + 1]);
+    }
+    return x;
 }
 }  // namespace
 
 float Font::MeasureWidth(std::string_view utf8, int px) const {
-    const auto& info = impl_->info;
-    float scale = stbtt_ScaleForPixelHeight(&info, float(px));
+    float scale = face_->ScaleForLineHeight(float(px));
     float widest = 0;
-    for (const auto& line : SplitLines(utf8)) {
-        float x = 0;
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            int adv = 0, lsb = 0;
-            stbtt_GetCodepointHMetrics(&info, int(line[i]), &adv, &lsb);
-            x += adv * scale;
-            if (i + 1 < line.size())
-                x += scale * stbtt_GetCodepointKernAdvance(&info, int(line[i]), int(line[i + 1]));
-        }
-        widest = std::max(widest, x);
-    }
+    for (const auto& line : SplitLines(*face_, utf8))
+        widest = std::max(widest, LineWidth(*face_, line, scale));
     return widest;
 }
 
 TextRaster Font::Rasterize(std::string_view utf8, int px, bool centreLines) const {
-    const auto& info = impl_->info;
     px = std::clamp(px, 4, 512);
-    const float scale = stbtt_ScaleForPixelHeight(&info, float(px));
-    const auto lines = SplitLines(utf8);
+    const float scale = face_->ScaleForLineHeight(float(px));
+    const auto lines = SplitLines(*face_, utf8);
     TextRaster r;
     r.lineHeightPx = px;
     r.lines = int(lines.size());
     r.paddingPx = std::max(2, px / 16);
     std::vector<float> widths;
-    for (const auto& line : lines) {
-        std::string s;
-        float x = 0;
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            int adv = 0, lsb = 0;
-            stbtt_GetCodepointHMetrics(&info, int(line[i]), &adv, &lsb);
-            x += adv * scale;
-            if (i + 1 < line.size())
-                x += scale * stbtt_GetCodepointKernAdvance(&info, int(line[i]), int(line[i + 1]));
-        }
-        widths.push_back(x);
-    }
+    for (const auto& line : lines) widths.push_back(LineWidth(*face_, line, scale));
     const float widest = widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
     const int w = int(std::ceil(widest)) + r.paddingPx * 2;
     const int h = px * r.lines + r.paddingPx * 2;
     std::vector<unsigned char> alpha(std::size_t(w) * h, 0);
-    const float baseline = impl_->ascent * scale;
-    std::vector<unsigned char> glyph;
+    const float baseline = face_->ascentUnits() * scale;
     for (std::size_t li = 0; li < lines.size(); ++li) {
         const auto& line = lines[li];
         float x = r.paddingPx + (centreLines ? (widest - widths[li]) * 0.5f : 0.0f);
         const float y = r.paddingPx + float(li) * px + baseline;
         for (std::size_t i = 0; i < line.size(); ++i) {
-            int cp = int(line[i]);
-            int adv = 0, lsb = 0;
-            stbtt_GetCodepointHMetrics(&info, cp, &adv, &lsb);
-            float shiftX = x - std::floor(x);
-            int x0, y0, x1, y1;
-            stbtt_GetCodepointBitmapBoxSubpixel(&info, cp, scale, scale, shiftX, 0, &x0, &y0, &x1, &y1);
-            int gw = x1 - x0, gh = y1 - y0;
-            if (gw > 0 && gh > 0) {
-                glyph.assign(std::size_t(gw) * gh, 0);
-                stbtt_MakeCodepointBitmapSubpixel(&info, glyph.data(), gw, gh, gw, scale, scale, shiftX, 0,
-                                                  cp);
-                int ox = int(std::floor(x)) + x0, oy = int(std::lround(y)) + y0;
-                for (int gy = 0; gy < gh; ++gy) {
-                    int ty = oy + gy;
-                    if (ty < 0 || ty >= h) continue;
-                    for (int gx = 0; gx < gw; ++gx) {
-                        int tx = ox + gx;
-                        if (tx < 0 || tx >= w) continue;
-                        unsigned char& dst = alpha[std::size_t(ty) * w + tx];
-                        dst = std::max(dst, glyph[std::size_t(gy) * gw + gx]);
-                    }
+            const int g = line[i];
+            ui::Font::Bitmap glyph = face_->RasteriseSubpixel(g, scale, x - std::floor(x));
+            int ox = int(std::floor(x)) + glyph.xOffset, oy = int(std::lround(y)) + glyph.yOffset;
+            for (int gy = 0; gy < glyph.height; ++gy) {
+                int ty = oy + gy;
+                if (ty < 0 || ty >= h) continue;
+                for (int gx = 0; gx < glyph.width; ++gx) {
+                    int tx = ox + gx;
+                    if (tx < 0 || tx >= w) continue;
+                    unsigned char& dst = alpha[std::size_t(ty) * w + tx];
+                    dst = std::max(dst, glyph.coverage[std::size_t(gy) * glyph.width + gx]);
                 }
             }
-            x += adv * scale;
-            if (i + 1 < line.size()) x += scale * stbtt_GetCodepointKernAdvance(&info, cp, int(line[i + 1]));
+            x += face_->advanceUnits(g) * scale;
+            if (i + 1 < line.size()) x += scale * face_->kerningUnits(g, line[i + 1]);
         }
     }
     r.image.width = w;

@@ -1,6 +1,7 @@
 #pragma once
-// TrueType fonts for world text, through stb_truetype. Fonts are loaded once per engine (FontCache)
-// and rasterise a whole string into one alpha image.
+// World text (signs, 3-D labels) in the UI's typefaces: the faces come from ui::FontAssets, one copy
+// per engine read from the assets, and a whole string rasterises into one alpha image. FontCache keeps
+// the fonts an engine has asked for.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -11,6 +12,7 @@
 
 #include "platform/engine/EngineService.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Font.h"
 
 namespace tv {
 
@@ -26,8 +28,9 @@ struct TextRaster {
 
 class Font {
   public:
-    static std::shared_ptr<Font> Load(const std::filesystem::path& path, std::string* error = nullptr);
-    static std::filesystem::path DefaultPath();  // DejaVu Sans Bold
+    // A font asset by logical path ("fonts/DejaVuSans-Bold.ttf"), shared with the UI.
+    static std::shared_ptr<Font> Load(const std::filesystem::path& logicalPath, std::string* error = nullptr);
+    static std::filesystem::path DefaultPath();  // DejaVu Sans Bold, the UI's bold face
 
     // Lines are separated by '\n' and centred on the widest when centre is set.
     TextRaster Rasterize(std::string_view utf8, int pixelsPerLine, bool centreLines) const;
@@ -35,19 +38,18 @@ class Font {
     float MeasureWidth(std::string_view utf8, int pixelsPerLine) const;
     bool HasGlyph(char32_t codepoint) const;
 
-    Font();
+    explicit Font(std::shared_ptr<const ui::Font> face);
     ~Font();
 
   private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::shared_ptr<const ui::Font> face_;
 };
 
 class FontCache : public EngineService {
   public:
     static FontCache& Get();
-    // Empty path: the default font. None (and one error line) when the file cannot be used.
-    std::shared_ptr<Font> Find(const std::filesystem::path& path = {});
+    // Empty path: the default font. None (and one error line) when the asset cannot be used.
+    std::shared_ptr<Font> Find(const std::filesystem::path& logicalPath = {});
 
   private:
     std::map<std::filesystem::path, std::shared_ptr<Font>> fonts_;

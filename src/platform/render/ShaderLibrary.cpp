@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/engine/Paths.h"
+#include "platform/assets/AssetReader.h"
 
 namespace tv {
 
@@ -23,11 +23,22 @@ const std::vector<ShaderProgramDesc>& ShaderPrograms() {
 }
 
 std::filesystem::path DefaultShaderDir() {
-    return Paths::FindAssetsDir() / "shaders";
+    return Assets().Locate(kShaderAssetFolder);
 }
 
 namespace {
-bool ReadFile(const std::filesystem::path& path, std::string& out, std::string* error) {
+// The shipped folder is read through the asset reader; any other (a tool's working copy) directly.
+bool ReadFile(const std::filesystem::path& dir, std::string_view file, std::string& out, std::string* error) {
+    if (dir == DefaultShaderDir()) {
+        AssetData asset = Assets().Read(std::string(kShaderAssetFolder) + "/" + std::string(file));
+        if (!asset) {
+            if (error) *error = "cannot read shader: " + asset.error;
+            return false;
+        }
+        out = std::move(*asset.bytes);
+        return true;
+    }
+    const std::filesystem::path path = dir / file;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot read shader " + path.string();
@@ -43,7 +54,7 @@ bool ReadFile(const std::filesystem::path& path, std::string& out, std::string* 
 bool LoadShaderFile(const std::filesystem::path& dir, std::string_view file, std::string& out,
                     std::string* error) {
     std::string text;
-    if (!ReadFile(dir / file, text, error)) return false;
+    if (!ReadFile(dir, file, text, error)) return false;
     out.clear();
     std::istringstream lines(text);
     std::string line;
@@ -59,7 +70,7 @@ bool LoadShaderFile(const std::filesystem::path& dir, std::string_view file, std
                 return false;
             }
             std::string inc;
-            if (!ReadFile(dir / name, inc, error)) return false;
+            if (!ReadFile(dir, name, inc, error)) return false;
             out += inc;
             out += '\n';
             continue;

@@ -1,5 +1,5 @@
 #pragma once
-// The shader programs the renderer uses and where their sources live (assets/shaders). Reading and
+// The shader programs the renderer uses and where their sources live (the assets under shaders/). Reading and
 // assembling sources needs no GL, so tools and tests can inspect them headless.
 #include <filesystem>
 #include <string>
@@ -21,6 +21,9 @@ struct ShaderProgramDesc {
 };
 
 const std::vector<ShaderProgramDesc>& ShaderPrograms();
+// The shipped shaders are the assets under "shaders/"; DefaultShaderDir() is where the asset reader
+// finds them, and sources asked for from it are read through the reader.
+inline constexpr std::string_view kShaderAssetFolder = "shaders";
 std::filesystem::path DefaultShaderDir();
 
 // The file with its `#include "x"` lines replaced by the included file (one level, same folder).

@@ -211,7 +211,9 @@ const AtlasGlyph& GlyphAtlas::Get(const Font& font, int fontId, int glyph, int b
 FontLibrary::FontLibrary() = default;
 
 FontAssets& FontAssets::Get() {
-    return Engine::Current().GetService<FontAssets>();
+    if (Engine* engine = Engine::TryCurrent()) return engine->GetService<FontAssets>();
+    static FontAssets standalone;  // tools and benchmarks, as Assets()
+    return standalone;
 }
 
 std::shared_ptr<const Font> FontAssets::Find(std::string_view logicalPath, std::string* error) {

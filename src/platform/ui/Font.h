@@ -99,7 +99,7 @@ class GlyphAtlas {
 // text: one copy of each face, whoever asks first.
 class FontAssets final : public EngineService {
   public:
-    static FontAssets& Get();
+    static FontAssets& Get();  // with no engine, one for the process (as Assets())
     // None, with the reason in `error`, when the asset is missing or not a TrueType font; the answer is
     // kept, so a missing font is read (and reported by the caller) once.
     std::shared_ptr<const Font> Find(std::string_view logicalPath, std::string* error = nullptr);
