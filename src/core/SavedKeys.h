@@ -39,6 +39,11 @@ inline constexpr char kTrafficDrive[] = "trafficDrive";
 inline constexpr char kTestDrive[] = "testDrive";
 inline constexpr char kFollowUs[] = "followUs";
 
+// A store holding none of these is not a game save (a new or foreign file), so it never replaces the
+// backup of a real one. More than the wallet: deleting "cashAmount" alone is a legal reset of both balances.
+inline constexpr std::array<const char*, 6> kSaveMarkers = {kCashAmount,  kDiamondAmount,  kSelectedIndex,
+                                                            kSelectedCar, kControllerType, kLanguage};
+
 // ---- notifications
 inline constexpr char kNotiCount[] = "notiCount";
 

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/SavedKeys.h"
+#include "core/SceneNames.h"
 #include "platform/audio/AudioService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -174,7 +175,7 @@ void PauseMenu::OpenGarage() {
     isOpenPause = false;
     GameTime().timeScale = 1.0;
     AudioService::Get().SetMasterVolume(1.0f);
-    SceneLoader::Load(kGarageScene);
+    SceneLoader::Load(scenes::kGarage);
 }
 
 void PauseMenu::UpdateCashDiamondCounter() {

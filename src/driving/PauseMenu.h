@@ -59,7 +59,6 @@ class PauseMenu : public Component, public PauseMenuRefs {
     static constexpr float kFadeSeconds = 1.55f;
     static constexpr int kRewardedCashCode = 1;
     static constexpr int kRewardedCashAmount = 2500;
-    static constexpr const char* kGarageScene = "1_garage";
     // The style's colours: an assist on in green, off in secondary white; a mode is a choice, not a
     // fault, so either mode shows in the accent cyan (the warning red is for errors only).
     static constexpr ui::Color kOnColor = ui::style::kCash;

@@ -4,6 +4,7 @@
 #include "core/GameConfig.h"
 #include "core/PlayerManager.h"
 #include "core/SavedKeys.h"
+#include "core/SceneNames.h"
 #include "garage/CameraRotate.h"
 #include "garage/GarageText.h"
 #include "garage/ShopManager.h"
@@ -106,7 +107,7 @@ void ScreenManager::OnDestroy() {
 }
 
 void ScreenManager::Start() {
-    if (Engine::Current().activeScene().buildIndex != kGarageBuildIndex) Destroy(gameObject());
+    if (Engine::Current().activeScene().buildIndex != scenes::kGarageIndex) Destroy(gameObject());
     Prefs().SetInt(keys::kTestDrive, 0);
     AudioListener::SetVolume(1.0f);
     GameTime().timeScale = 1.0;
@@ -462,7 +463,7 @@ Sequence ScreenManager::TestDriveReward() {
     if (ShopManager* shop = FindObjectOfType<ShopManager>()) shop->SelectVehicle();
     if (ScreenManager* screens = ScreenManager::TryInstance()) screens->CloseTestConfirmation();
     co_await WaitSeconds(0.125);
-    SceneLoader::Load(kTestDriveScene);
+    SceneLoader::Load(scenes::kFreeDrive);
 }
 
 }  // namespace tv

@@ -71,8 +71,6 @@ struct ScreenManagerRefs {
 class ScreenManager : public SceneSingleton<ScreenManager>, public ScreenManagerRefs {
   public:
     using Refs = ScreenManagerRefs;
-    static constexpr int kGarageBuildIndex = 1;
-    static constexpr const char* kTestDriveScene = "2NormalFreeSorunsuzFinish";
     static constexpr int kCashAdsAmount = 2500;
     static constexpr int kDiamondAdsAmount = 3;
 

@@ -35,8 +35,9 @@ std::unique_ptr<PreferenceStore> OpenSavedGame(const std::filesystem::path& data
             file.string());
         return PreferenceStore::InMemory();
     }
-    // A store without the wallet is a new game, never a reason to replace the last good backup.
-    return PreferenceStore::Open(dataDir, {.markerKeys = {keys::kCashAmount}});
+    // A store without any mark of a save is a new game, never a reason to replace the last good backup.
+    return PreferenceStore::Open(dataDir,
+                                 {.markerKeys = {keys::kSaveMarkers.begin(), keys::kSaveMarkers.end()}});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "GarageFixture.h"
 #include "ads/AdsManager.h"
+#include "core/SceneNames.h"
 #include "garage/CameraRotate.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/input/InputService.h"
@@ -287,7 +288,7 @@ TEST_F(ScreenManagerTest, RewardedOffersPayTheirAmounts) {
 TEST_F(ScreenManagerTest, TheTestDriveAdvertLaunchesTheTestDriveSceneAndKeepsTheTrafficFlag) {
     engine().SetBuildList({{"boot", nullptr},
                            {"garage", [](SceneBuild&) { BuildGarage("drive"); }},
-                           {ScreenManager::kTestDriveScene, nullptr}});
+                           {scenes::kFreeDrive, nullptr}});
     LoadScene("garage");
     Seconds(0.5);
     auto owned = std::make_unique<PayingProvider>();
@@ -303,7 +304,7 @@ TEST_F(ScreenManagerTest, TheTestDriveAdvertLaunchesTheTestDriveSceneAndKeepsThe
     EXPECT_EQ(prefs().GetInt(keys::kTestDrive), 1);
     EXPECT_EQ(prefs().GetInt(keys::kSelectedCar), 1);
     Seconds(0.6);
-    EXPECT_EQ(engine().activeScene().name, ScreenManager::kTestDriveScene);
+    EXPECT_EQ(engine().activeScene().name, scenes::kFreeDrive);
     EXPECT_EQ(prefs().GetInt(keys::kTrafficDrive), 1);
 }
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "GameSession.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/localization/Localization.h"
 #include "platform/ui/Ui.h"
+#include "session/GameSession.h"
 #include "support/GameHarness.h"
 
 namespace tv::test {

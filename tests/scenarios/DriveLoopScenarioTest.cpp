@@ -4,7 +4,6 @@
 #include <sstream>
 #include <string>
 
-#include "GameSession.h"
 #include "driving/PauseMenu.h"
 #include "platform/engine/Engine.h"
 #include "platform/localization/Localization.h"
@@ -12,6 +11,7 @@
 #include "platform/vehicle/Vehicle.h"
 #include "scenes/DriveLoopSetup.h"
 #include "scenes/GameScenes.h"
+#include "session/GameSession.h"
 #include "support/GameHarness.h"
 
 namespace tv::test {

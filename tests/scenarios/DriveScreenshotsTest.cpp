@@ -9,13 +9,13 @@
 #include <sstream>
 #include <string>
 
-#include "GameSession.h"
 #include "driving/CarGameManager.h"
 #include "driving/PauseMenu.h"
 #include "platform/engine/Engine.h"
 #include "platform/vehicle/Vehicle.h"
 #include "scenes/DriveLoopSetup.h"
 #include "scenes/GameScenes.h"
+#include "session/GameSession.h"
 #include "support/TestEngine.h"
 
 namespace tv::test {

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <string>
 
-#include "GameSession.h"
 #include "content/WorldLayout.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputService.h"
 #include "platform/vehicle/Vehicle.h"
 #include "scenes/GameScenes.h"
+#include "session/GameSession.h"
 #include "support/GameHarness.h"
 
 namespace tv::test {

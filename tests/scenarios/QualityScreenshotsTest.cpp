@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "GameSession.h"
 #include "core/QualityLevels.h"
 #include "platform/render/Texture.h"
+#include "session/GameSession.h"
 #include "support/TestEngine.h"
 
 namespace tv::test {
