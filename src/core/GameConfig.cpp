@@ -21,6 +21,14 @@ bool GameConfig::Load(const std::filesystem::path& shipped, const std::filesyste
     return ok;
 }
 
+bool GameConfig::LoadAsset(std::string_view shipped, const std::filesystem::path& userOverride) {
+    bool ok = Apply(LoadJsonAsset(shipped), std::string(shipped));
+    std::error_code ec;
+    if (!userOverride.empty() && std::filesystem::exists(userOverride, ec))
+        ok = LoadInto(userOverride, false) && ok;
+    return ok;
+}
+
 bool GameConfig::LoadInto(const std::filesystem::path& file, bool mustExist) {
     std::error_code ec;
     if (!mustExist && !std::filesystem::exists(file, ec)) return false;

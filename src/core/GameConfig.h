@@ -4,6 +4,7 @@
 // what) and the defaults stay in force.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/EngineService.h"
@@ -26,6 +27,8 @@ class GameConfig final : public EngineService {
   public:
     // Loads the shipped file, then the user's override; returns false when either was malformed.
     bool Load(const std::filesystem::path& shipped, const std::filesystem::path& userOverride);
+    // The shipped settings read through the asset reader by their logical path, then the player's own file.
+    bool LoadAsset(std::string_view shipped, const std::filesystem::path& userOverride);
     // Applies one settings file's text over the values in force (fileLabel names it in errors).
     bool LoadText(const std::string& text, const std::string& fileLabel);
     const GameConfigValues& values() const { return values_; }

@@ -15,7 +15,7 @@ class CatalogueStats final : public EngineService {
     const content::CarDescription* Find(const std::string& name) {
         if (!loaded_) {
             loaded_ = true;
-            content::CarCatalogueResult r = content::LoadCarCatalogue(content::DefaultCarCataloguePath());
+            content::CarCatalogueResult r = content::LoadCarCatalogueAsset();
             if (r.ok()) cars_ = std::move(r.cars);
         }
         for (const content::CarDescription& c : cars_) {

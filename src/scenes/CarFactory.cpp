@@ -71,8 +71,8 @@ VehicleController& BuildCar(const content::CarDescription& car, GameObject& root
     return controller;
 }
 
-bool InstallCarCatalogue(const std::filesystem::path& file, std::string* error) {
-    content::CarCatalogueResult loaded = content::LoadCarCatalogue(file);
+bool InstallCarCatalogue(std::string_view logicalPath, std::string* error) {
+    content::CarCatalogueResult loaded = content::LoadCarCatalogueAsset(logicalPath);
     VehicleCatalogue& catalogue = VehicleCatalogue::Get();
     catalogue.vehicles.clear();
     if (!loaded.ok()) {

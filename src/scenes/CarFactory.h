@@ -5,6 +5,7 @@
 // when a prefab is instantiated).
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "content/CarCatalogue.h"
 #include "platform/vehicle/VehicleDef.h"
@@ -21,6 +22,6 @@ VehicleController& BuildCar(const content::CarDescription& car, GameObject& root
 
 // Loads the car catalogue and fills VehicleCatalogue in showroom order. On a bad file: false, with the
 // loader's message (path, line, what is wrong) in error; the catalogue is left empty.
-bool InstallCarCatalogue(const std::filesystem::path& file, std::string* error);
+bool InstallCarCatalogue(std::string_view logicalPath, std::string* error);
 
 }  // namespace tv::scenes

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/CarCatalogue.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "scenes/CarFactory.h"
@@ -16,8 +17,8 @@ std::vector<SceneDef> BuildList() {
     return list;
 }
 
-bool InstallGameServices(Engine&, const Paths& paths, std::string* error) {
-    return InstallCarCatalogue(paths.assetsDir / "cars.json", error);
+bool InstallGameServices(Engine&, const Paths&, std::string* error) {
+    return InstallCarCatalogue(content::kCarCatalogueAsset, error);
 }
 
 }  // namespace tv::scenes

@@ -51,7 +51,7 @@ GameSession::GameSession(const Options& options, std::istream* script, std::ostr
 
     engine.SetService(OpenSavedGame(paths_.dataDir));
     Loc().LoadDefaultTable();
-    Config().Load(paths_.assetsDir / "config" / "settings.json", paths_.configDir / "settings.json");
+    Config().LoadAsset("config/settings.json", paths_.configDir / "settings.json");
     // Headless runs never start a browser; they log the address instead.
     engine.GetService<UrlOpener>().SetRecordOnly(options.headless);
     InstallPlatformServices();

@@ -5,40 +5,14 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/ui/RichText.h"
 
 namespace tv {
 
 std::vector<char32_t> DecodeUtf8(std::string_view s) {
-    static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
     std::vector<char32_t> out;
     out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra == 0) {
-            out.push_back(c);
-            ++i;
-            continue;
-        }
-        bool ok = extra > 0 && i + std::size_t(extra) < s.size();
-        char32_t cp = ok ? (c & (0x3F >> extra)) : 0;
-        for (int k = 1; ok && k <= extra; ++k) {
-            const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80)
-                ok = false;
-            else
-                cp = (cp << 6) | (cc & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are as bad as broken bytes.
-        if (!ok || cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += std::size_t(extra) + 1;
-    }
+    for (std::size_t i = 0; i < s.size();) out.push_back(ui::DecodeUtf8(s, i));
     return out;
 }
 

@@ -7,36 +7,43 @@
 
 namespace tv::ui {
 
+// Broken bytes follow Unicode's "maximal subpart" rule: each longest prefix of a valid sequence, or each
+// byte that cannot start one, becomes one U+FFFD, and decoding resumes at the byte that broke it. The UI and
+// the world's 3-D text both decode through here, so a name shows the same everywhere.
 char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = byte(i);
+    const unsigned char c = byte(i);
     if (c < 0x80) {
         ++i;
         return c;
     }
     int extra = 0;
     char32_t cp = 0;
-    char32_t minimum = 0;
-    if ((c & 0xE0) == 0xC0) {
-        extra = 1, cp = c & 0x1F, minimum = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-        extra = 2, cp = c & 0x0F, minimum = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-        extra = 3, cp = c & 0x07, minimum = 0x10000;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte; later ones are 80..BF
+    if (c >= 0xC2 && c <= 0xDF) {
+        extra = 1, cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        extra = 2, cp = c & 0x0F;
+        if (c == 0xE0) low = 0xA0;   // no overlong forms
+        if (c == 0xED) high = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        extra = 3, cp = c & 0x07;
+        if (c == 0xF0) low = 0x90;
+        if (c == 0xF4) high = 0x8F;  // nothing past U+10FFFF
     } else {
         ++i;
         return 0xFFFD;
     }
     std::size_t k = i + 1;
     for (int n = 0; n < extra; ++n, ++k) {
-        if (k >= s.size() || (byte(k) & 0xC0) != 0x80) {
-            i = k;  // resynchronise at the byte that broke the sequence
+        const unsigned char lo = n == 0 ? low : 0x80, hi = n == 0 ? high : 0xBF;
+        if (k >= s.size() || byte(k) < lo || byte(k) > hi) {
+            i = k;
             return 0xFFFD;
         }
         cp = (cp << 6) | (byte(k) & 0x3F);
     }
     i = k;
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
     return cp;
 }
 

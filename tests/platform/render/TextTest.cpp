@@ -35,7 +35,7 @@ TEST(Utf8, DecodesAndReplacesBadBytes) {
 
 TEST(FontTest, DefaultFontCoversTheGameLanguagesAndFailsSoftly) {
     auto font = Font::Load(Font::DefaultPath());
-    ASSERT_TRUE(font) << "DejaVu Sans Bold missing (fonts-dejavu-core)";
+    ASSERT_TRUE(font) << "DejaVu Sans Bold missing from assets/fonts";
     for (char32_t c : DecodeUtf8("ğüşıöçĞÜŞİÖÇßäéèàñ€$")) EXPECT_TRUE(font->HasGlyph(c)) << std::uint32_t(c);
     std::string error;
     EXPECT_FALSE(Font::Load("/nonexistent/font.ttf", &error));

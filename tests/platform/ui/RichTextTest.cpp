@@ -85,9 +85,11 @@ TEST(RichTextTest, Utf8DecodingNeverFails) {
         {"\xC3", U"\uFFFD"},  // cut short at the end
         {"\xE2\x82"
          "a",
-         U"\uFFFDa"},                 // cut short before a letter: the letter survives
-        {"\xC0\xAF", U"\uFFFD"},      // overlong '/'
-        {"\xED\xA0\x80", U"\uFFFD"},  // a lone surrogate
+         U"\uFFFDa"},                                       // cut short before a letter: the letter survives
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},                      // overlong '/': neither byte can start a sequence
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},            // a lone surrogate: ED stops at A0
+        {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
+        {"\xF0\x9F\x9A", U"\uFFFD"},                        // one maximal subpart cut short
     };
     for (const Case& c : cases) {
         std::u32string out;
