@@ -1,7 +1,7 @@
 #include "driving/CarGameManager.h"
 
-#include "core/SavedKeys.h"
 #include "core/CarStats.h"
+#include "core/SavedKeys.h"
 #include "platform/engine/Engine.h"
 #include "platform/localization/Localization.h"
 #include "platform/store/PreferenceStore.h"
@@ -9,6 +9,8 @@
 #include "platform/vehicle/VehicleRegistry.h"
 
 namespace tv {
+
+CarGameManager::CarGameManager() : scoring([this](ScoreKind kind) { return SavedBest(kind); }) {}
 
 void CarGameManager::Start() {
     Invoke([this] { Init(); }, kInitDelaySeconds);
@@ -31,63 +33,54 @@ bool CarGameManager::AcquireCar() {
     return static_cast<bool>(totalDistance);
 }
 
-void CarGameManager::CarSkidAddCash(float value) {
-    skidTimeLeft = kSkidHoldSeconds;
-    carSkidEarnCashAmount += value;
-    isAddSkidCashValue = true;
-}
-
-void CarGameManager::CarJumpAddCash(float value) {
-    jumpTimeLeft = kJumpHoldSeconds;
-    carJumpEarnCashAmount += value;
-    isAddJumpCashValue = true;
-}
-
-void CarGameManager::DropJumpCutByRespawn() {
+bool CarGameManager::TakeRespawn() {
     const TotalDistance* meter = totalDistance.get();
     const VehicleController* car = meter ? meter->carController.get() : nullptr;
-    if (!car) return;
+    if (!car) return false;
     int respawns = car->respawnCount();
-    if (respawns == seenRespawns_) return;
+    if (respawns == seenRespawns_) return false;
     seenRespawns_ = respawns;
-    // A reset or respawn ends the flight: what it earned so far is neither paid nor a record.
-    carJumpEarnCashAmount = 0.0f;
-    SetJumpMeter(0.0f);
-}
-
-float CarGameManager::JumpMeter() const {
-    const TotalDistance* m = totalDistance.get();
-    return m ? m->bonusJumpDistance : 0.0f;
-}
-float CarGameManager::DriftMeter() const {
-    const TotalDistance* m = totalDistance.get();
-    return m ? m->bonusDriftDistance : 0.0f;
-}
-void CarGameManager::SetJumpMeter(float v) {
-    if (TotalDistance* m = totalDistance.get()) m->bonusJumpDistance = v;
-}
-void CarGameManager::SetDriftMeter(float v) {
-    if (TotalDistance* m = totalDistance.get()) m->bonusDriftDistance = v;
+    return true;
 }
 
 void CarGameManager::Update() {
     if (!initialised_ || !player) return;
     // A car spawned (or replaced) after Init is picked up as soon as the registry has it.
     if (!totalDistance) AcquireCar();
-    DropJumpCutByRespawn();
     float dt = static_cast<float>(GameTime().deltaTime());
+    ScoreSample sample = Sample(dt);
     DiamondTimerStep(dt);
-    BannerCloseStep();
-    JumpPayoutStep(dt);
-    DriftPayoutStep(dt);
-    BannerStep();
+    Apply(scoring.Step(sample));
+}
+
+ScoreSample CarGameManager::Sample(float dt) {
+    const TotalDistance* meter = totalDistance.get();
+    const GameObject* banner = skidCashScreen.get();
+    ScoreSample s;
+    s.dt = dt;
+    s.hasMeter = meter != nullptr;
+    s.driftMeters = meter ? meter->bonusDriftDistance : 0.0f;
+    s.jumpMeters = meter ? meter->bonusJumpDistance : 0.0f;
+    s.bannerShown = banner && banner->activeSelf();
+    s.reset = TakeRespawn();
+    s.testDrive = Prefs().GetInt(keys::kTestDrive) != 0;
+    s.speedCameraResult = isSpeedGamingTime;
+    s.jumpCamera = isJumpGamingTime;
+    s.jumpCameraShot = isJumpGamingTime && !isTakingPhoto;
+    return s;
+}
+
+std::optional<int> CarGameManager::SavedBest(ScoreKind kind) const {
+    const PreferenceStore& prefs = Prefs();
+    std::string key = kind == ScoreKind::Jump ? keys::CarBestJump(carName) : keys::CarBestDrift(carName);
+    if (!prefs.HasKey(key)) return std::nullopt;
+    return prefs.GetInt(key);
 }
 
 void CarGameManager::DiamondTimerStep(float dt) {
-    if (isSpeedGamingTime) {
-        diamondTimeLeft = jumpTimeLeft = skidTimeLeft = 0.0f;
-    } else if (isJumpGamingTime) {
-        diamondTimeLeft = skidTimeLeft = 0.0f;
+    // A camera result closes the pop-up at once; the rule pays what is pending.
+    if (isSpeedGamingTime || isJumpGamingTime) {
+        diamondTimeLeft = 0.0f;
     } else if (diamondTimeLeft > 0.0f) {
         diamondTimeLeft -= dt;
         return;
@@ -98,109 +91,59 @@ void CarGameManager::DiamondTimerStep(float dt) {
     }
 }
 
-void CarGameManager::BannerCloseStep() {
-    if (jumpTimeLeft > 0.0f || skidTimeLeft > 0.0f || !isScreenActive) return;
-    float j = JumpMeter(), d = DriftMeter();
-    if (Prefs().GetInt(keys::kTestDrive) == 0) SaveRecords(j, d);
-    AddToDriftMission(d);
-    isScreenActive = false;
-    isAddJumpCashValue = true;
-    isAddSkidCashValue = true;
-    if (!isJumpGamingTime) SetJumpMeter(0.0f);
-    SetDriftMeter(0.0f);
-    if (GameObject* banner = skidCashScreen.get()) {
-        TweenEngine::Get().Kill(*banner);
-        Ref<CarGameManager> self(this);
-        DOScale(banner->transform(), 0.0f, kScaleOutSeconds).OnComplete([self] {
-            if (CarGameManager* m = self.get()) m->SetDefaultSettings();
-        });
+void CarGameManager::Apply(const ScoreFrame& f) {
+    // The meters first, so that a jump camera's result sees them as the rule left them.
+    if (TotalDistance* meter = totalDistance.get()) {
+        meter->bonusDriftDistance = f.driftMeters;
+        meter->bonusJumpDistance = f.jumpMeters;
     }
+    if (f.record) SaveRecord(*f.record);
+    if (f.bannerClosed) CloseBanner();
+    PlayerManager* wallet = player.get();
+    for (const ScorePayout& p : f.payouts)
+        if (wallet) wallet->AddCash(p.cash);
+    if (f.jumpCameraMeters) JumpGameResult(*f.jumpCameraMeters);
+    AddToDriftMission(f.driftMissionMeters);
+    if (f.banner) ShowBanner(*f.banner);
 }
 
-void CarGameManager::SaveRecords(float j, float d) {
-    PreferenceStore& prefs = Prefs();
-    if (j > 0.0f && d < j) {
-        std::string key = keys::CarBestJump(carName);
-        if (!prefs.HasKey(key) || j > static_cast<float>(prefs.GetInt(key))) {
-            if (!isSpeedGamingTime && !isJumpGamingTime)
-                BestDriftJumpShow(static_cast<int>(j), Loc().Get("BestJump"));
-            prefs.SetInt(key, static_cast<int>(j));
-        }
-    } else if (d > 0.0f) {
-        std::string key = keys::CarBestDrift(carName);
-        if (!prefs.HasKey(key) || d > static_cast<float>(prefs.GetInt(key))) {
-            BestDriftJumpShow(static_cast<int>(d), Loc().Get("BestDrift"));
-            prefs.SetInt(key, static_cast<int>(d));
-        }
-    }
+void CarGameManager::SaveRecord(const ScoreRecord& r) {
+    bool jump = r.kind == ScoreKind::Jump;
+    if (r.show) BestDriftJumpShow(r.meters, Loc().Get(jump ? "BestJump" : "BestDrift"));
+    Prefs().SetInt(jump ? keys::CarBestJump(carName) : keys::CarBestDrift(carName), r.meters);
 }
 
-void CarGameManager::AddToDriftMission(float driftMeters) {
-    if (DriftGameManager* mission = driftGameManager.get())
-        mission->currentDriftValue += static_cast<int>(driftMeters);
-}
-
-void CarGameManager::JumpPayoutStep(float dt) {
-    if (jumpTimeLeft > 0.0f) {
-        jumpTimeLeft -= dt;
-        return;
-    }
-    if (!isAddJumpCashValue || carJumpEarnCashAmount <= kMinPayout) return;
-    if (PlayerManager* wallet = player.get()) wallet->AddCash(static_cast<int>(carJumpEarnCashAmount));
-    if (isJumpGamingTime && !isTakingPhoto) JumpGameResult(static_cast<int>(JumpMeter()));
-    carJumpEarnCashAmount = 0.0f;
-    isAddJumpCashValue = false;
-    SetDriftMeter(0.0f);
-}
-
-void CarGameManager::DriftPayoutStep(float dt) {
-    if (skidTimeLeft > 0.0f) {
-        skidTimeLeft -= dt;
-        return;
-    }
-    if (!isAddSkidCashValue || carSkidEarnCashAmount <= kMinPayout) return;
-    if (PlayerManager* wallet = player.get()) wallet->AddCash(static_cast<int>(carSkidEarnCashAmount));
-    AddToDriftMission(DriftMeter());
-    carSkidEarnCashAmount = 0.0f;
-    isAddSkidCashValue = false;
-    SetJumpMeter(0.0f);
-}
-
-void CarGameManager::BannerStep() {
-    if (!totalDistance) return;
+void CarGameManager::CloseBanner() {
     GameObject* banner = skidCashScreen.get();
-    bool bannerShown = banner && banner->activeSelf();
-    if (JumpMeter() > kJumpBannerMeters && carJumpEarnCashAmount > kMinPayout &&
-        carSkidEarnCashAmount < kMinPayout) {
-        if (!bannerShown) {
-            HideDiamondPopup();
-            OpenBanner();
-            SetDriftMeter(0.0f);
-            carSkidEarnCashAmount = 0.0f;
-        }
+    if (!banner) return;
+    TweenEngine::Get().Kill(*banner);
+    Ref<CarGameManager> self(this);
+    DOScale(banner->transform(), 0.0f, kScaleOutSeconds).OnComplete([self] {
+        if (CarGameManager* m = self.get()) m->SetDefaultSettings();
+    });
+}
+
+void CarGameManager::AddToDriftMission(int driftMeters) {
+    if (DriftGameManager* mission = driftGameManager.get()) mission->currentDriftValue += driftMeters;
+}
+
+void CarGameManager::ShowBanner(const ScoreBanner& b) {
+    if (b.opened) {
+        HideDiamondPopup();
+        OpenBanner();
+    }
+    ui::Label* line = bonusCashGuiText.get();
+    if (b.kind == ScoreKind::Jump) {
         std::string jump = Loc().Get("Jump");
-        Rating r = JumpRating(JumpMeter());
-        if (ui::Label* line = bonusCashGuiText.get())
-            line->SetText(JumpBannerLine(carJumpEarnCashAmount, JumpMeter(), jump));
-        ShowRating(r, Loc().Get(r.wordKey) + " " + jump + "!");
-    } else if (DriftMeter() > kDriftBannerMeters && carSkidEarnCashAmount > kMinPayout &&
-               carJumpEarnCashAmount < kMinPayout) {
-        if (!bannerShown) {
-            HideDiamondPopup();
-            SetDriftMeter(kDriftBannerMeters);
-            if (!isJumpGamingTime) SetJumpMeter(0.0f);
-            carJumpEarnCashAmount = 0.0f;
-            OpenBanner();
-        }
-        Rating r = DriftRating(DriftMeter());
-        if (ui::Label* line = bonusCashGuiText.get())
-            line->SetText(DriftBannerLine(carSkidEarnCashAmount, DriftMeter()));
-        ShowRating(r, Loc().Get(r.wordKey) + " DRIFT!");
+        if (line) line->SetText(JumpBannerLine(b.pendingCash, b.meters, jump));
+        ShowRating(b.rating, Loc().Get(b.rating.wordKey) + " " + jump + "!");
+    } else {
+        if (line) line->SetText(DriftBannerLine(b.pendingCash, b.meters));
+        ShowRating(b.rating, Loc().Get(b.rating.wordKey) + " DRIFT!");
     }
 }
 
 void CarGameManager::OpenBanner() {
-    isScreenActive = true;
     if (GameObject* banner = skidCashScreen.get()) {
         TweenEngine::Get().Kill(*banner);
         banner->transform().SetLocalScale(glm::vec3(1.0f));

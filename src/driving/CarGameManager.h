@@ -1,9 +1,10 @@
 #pragma once
-// The drive manager of a driving scene: turns drifting (skid cash from the vehicle's skid hook) and
-// airtime (jump cash from the stabilizer) into wallet cash, runs the bonus banner with its rating, keeps
-// each car's best drift and best jump, and owns the diamond, best-record and reward pop-ups that the
-// missions reuse. Reach it with CarGameManager::Instance(); it does nothing each frame until Init has run,
-// 0.25 s after the scene starts. The camera-mission fields are set by the camera missions.
+// The drive manager of a driving scene: feeds drifting (skid cash from the vehicle's skid hook) and
+// airtime (jump cash from the stabilizer) to the drive scoring rule, and binds what the rule decides to
+// the wallet, the saved best drift and best jump of each car, the bonus banner with its rating and the
+// diamond, best-record and reward pop-ups that the missions reuse. Reach it with
+// CarGameManager::Instance(); it does nothing each frame until Init has run, 0.25 s after the scene
+// starts. The camera-mission fields are set by the camera missions.
 #include <functional>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "core/SceneSingleton.h"
 #include "driving/DriftGameManager.h"
 #include "driving/DriveRatings.h"
+#include "driving/DriveScoring.h"
 #include "driving/TotalDistance.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -25,22 +27,26 @@ class CarGameManager : public SceneSingleton<CarGameManager> {
   public:
     static constexpr double kInitDelaySeconds = 0.25;
     static constexpr float kSkidCashPerWheelStep = 0.225f;
-    static constexpr float kMinPayout = 50.0f;  // pending cash is paid only above this
-    static constexpr float kJumpBannerMeters = 5.0f;
-    static constexpr float kDriftBannerMeters = 25.0f;
-    static constexpr float kSkidHoldSeconds = 0.25f;
-    static constexpr float kJumpHoldSeconds = 0.66f;
+    static constexpr float kMinPayout = DriveScoring::kMinPayout;
+    static constexpr float kJumpBannerMeters = DriveScoring::kJumpBannerMeters;
+    static constexpr float kDriftBannerMeters = DriveScoring::kDriftBannerMeters;
+    static constexpr float kSkidHoldSeconds = DriveScoring::kSkidHoldSeconds;
+    static constexpr float kJumpHoldSeconds = DriveScoring::kJumpHoldSeconds;
     static constexpr float kDiamondShowSeconds = 3.0f;
     static constexpr float kScaleInSeconds = 0.25f;
     static constexpr float kScaleOutSeconds = 0.2f;
     static constexpr float kBestShowSeconds = 2.5f;
 
-    float carSkidEarnCashAmount = 0.0f;
-    float carJumpEarnCashAmount = 0.0f;
-    float skidTimeLeft = 1.0f;
-    float jumpTimeLeft = 0.85f;
-    bool isAddJumpCashValue = true;
-    bool isAddSkidCashValue = true;
+    CarGameManager();
+
+    // The scoring rule; the fields after it are its state under the names the missions use.
+    DriveScoring scoring;
+    float& carSkidEarnCashAmount = scoring.drift.pendingCash;
+    float& carJumpEarnCashAmount = scoring.jump.pendingCash;
+    float& skidTimeLeft = scoring.drift.holdLeft;
+    float& jumpTimeLeft = scoring.jump.holdLeft;
+    bool& isAddJumpCashValue = scoring.jump.armed;
+    bool& isAddSkidCashValue = scoring.drift.armed;
     Ref<ui::Label> bonusCashGuiText;
     Ref<ui::Label> winTxt;
     Ref<GameObject> skidCashScreen;
@@ -83,7 +89,7 @@ class CarGameManager : public SceneSingleton<CarGameManager> {
     int tempRequiredJump = 0, tempRewardAmount = 0, tempJmpLvl = 0, tempGameID = 0;
     Ref<Component> tempJumpGame;
     Ref<PlayerManager> player;
-    bool isScreenActive = false;
+    bool& isScreenActive = scoring.bannerOpen;  // the bonus banner is open
     // The jump camera's result step (JumpGameResult); the camera missions connect it.
     std::function<void(int)> onJumpGameResult;
 
@@ -91,8 +97,8 @@ class CarGameManager : public SceneSingleton<CarGameManager> {
     void Update() override;
 
     void Init();
-    void CarSkidAddCash(float value);
-    void CarJumpAddCash(float value);
+    void CarSkidAddCash(float value) { scoring.AddSkid(value); }
+    void CarJumpAddCash(float value) { scoring.AddAirtime(value); }
     void SetCarBonusSkidValue(float value) { carSkidEarnCashAmount = value; }
     void SetCarBonusJumpValue(float value) { carJumpEarnCashAmount = value; }
     void SetDiamondAdder();
@@ -110,22 +116,19 @@ class CarGameManager : public SceneSingleton<CarGameManager> {
 
   private:
     void DiamondTimerStep(float dt);
-    void BannerCloseStep();
-    void JumpPayoutStep(float dt);
-    void DriftPayoutStep(float dt);
-    void BannerStep();
-    void SaveRecords(float jumpMeters, float driftMeters);
+    ScoreSample Sample(float dt);
+    void Apply(const ScoreFrame& frame);
+    void SaveRecord(const ScoreRecord& record);
+    void CloseBanner();
+    void ShowBanner(const ScoreBanner& banner);
     void OpenBanner();
     void HideDiamondPopup();
     void ShowRating(const Rating& r, const std::string& text);
-    void AddToDriftMission(float driftMeters);
+    void AddToDriftMission(int driftMeters);
+    std::optional<int> SavedBest(ScoreKind kind) const;
     Sequence BestDriftJumpSequence(int bestValue, std::string str);
-    float JumpMeter() const;
-    float DriftMeter() const;
-    void SetJumpMeter(float m);
-    void SetDriftMeter(float m);
     bool AcquireCar();
-    void DropJumpCutByRespawn();
+    bool TakeRespawn();
 
     bool initialised_ = false;
     int seenRespawns_ = 0;
