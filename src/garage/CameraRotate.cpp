@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "garage/ScreenManager.h"
 #include "platform/input/InputService.h"
@@ -92,30 +93,70 @@ float CameraRotate::CurrentYaw() const {
     return yaw < 0.0f ? yaw + 360.0f : yaw;
 }
 
-glm::vec2 CameraRotate::FreeScreenSpan() const {
-    const ui::RectTransform* panel = coveringPanel.get();
+ui::Rect CameraRotate::FreeScreenRect() const {
     const glm::vec2 screen = ui::UiSystem::Get().screenSize();
-    if (!panel || !panel->gameObject().activeInHierarchy() || !panel->laidOut() || screen.x <= 0.0f)
-        return {0.0f, 1.0f};
-    const ui::Rect r = panel->screenBounds();
-    const float left = std::clamp(r.min.x / screen.x, 0.0f, 1.0f);
-    const float right = std::clamp((r.min.x + r.size.x) / screen.x, 0.0f, 1.0f);
-    // The free side is the wider one.
-    return left >= 1.0f - right ? glm::vec2(0.0f, left) : glm::vec2(right, 1.0f);
+    const ui::Rect whole{{0.0f, 0.0f}, {1.0f, 1.0f}};
+    if (screen.x <= 0.0f || screen.y <= 0.0f) return whole;
+    std::vector<ui::Rect> covers;
+    for (const Ref<ui::RectTransform>& ref : {coveringPanel, coveringCard}) {
+        const ui::RectTransform* panel = ref.get();
+        if (!panel || !panel->gameObject().activeInHierarchy() || !panel->laidOut()) continue;
+        const ui::Rect r = panel->screenBounds();
+        covers.push_back({r.min / screen, r.size / screen});
+    }
+    if (covers.empty()) return whole;
+    // Each panel is passed on one of its four sides; of the rectangles those choices leave, the one the
+    // framed car is largest in wins.
+    const float aspect = screen.x / screen.y;
+    ui::Rect best{{0.0f, 0.0f}, {0.0f, 0.0f}};
+    float bestScale = -1.0f;
+    const int combos = covers.size() == 1 ? 4 : 16;
+    for (int combo = 0; combo < combos; ++combo) {
+        glm::vec2 lo{0.0f}, hi{1.0f};
+        for (std::size_t i = 0; i < covers.size(); ++i) {
+            const ui::Rect& c = covers[i];
+            switch ((combo >> (2 * i)) & 3) {
+                case 0:
+                    hi.x = std::min(hi.x, c.min.x);
+                    break;  // left of it
+                case 1:
+                    lo.x = std::max(lo.x, c.max().x);
+                    break;  // right of it
+                case 2:
+                    hi.y = std::min(hi.y, c.min.y);
+                    break;  // above it
+                default:
+                    lo.y = std::max(lo.y, c.max().y);
+                    break;  // below it
+            }
+        }
+        if (hi.x <= lo.x || hi.y <= lo.y) continue;
+        const float scale = std::min((hi.x - lo.x) * aspect / frameSpanM, (hi.y - lo.y) / frameHeightM);
+        if (scale > bestScale) bestScale = scale, best = {lo, hi - lo};
+    }
+    return bestScale > 0.0f ? best : whole;
+}
+
+glm::vec2 CameraRotate::FreeScreenSpan() const {
+    const ui::Rect r = FreeScreenRect();
+    return {r.min.x, r.max().x};
 }
 
 glm::vec3 CameraRotate::FramingShift(float& distance) const {
-    const glm::vec2 span = FreeScreenSpan();
-    const float width = span.y - span.x;
+    const ui::Rect free = FreeScreenRect();
     const auto* cam = GetComponent<Camera>();
     const glm::vec2 screen = ui::UiSystem::Get().screenSize();
-    if (width >= 0.999f || width <= 0.05f || !cam || screen.y <= 0.0f) return glm::vec3(0.0f);
-    const float aspect = screen.x / screen.y;
-    const float tanHalf = std::tan(glm::radians(cam->fieldOfViewDeg) * 0.5f) * aspect;
-    // Far enough back that the span fits in the free part, never closer than the preset asks.
-    distance = std::max(distance, frameSpanM / (2.0f * width * tanHalf));
-    const float centre = span.x + span.y - 1.0f;  // the free part's middle, -1..1 across the screen
-    return transform().right() * (-centre * distance * tanHalf);
+    if (!cam || screen.y <= 0.0f || free.size.x * free.size.y >= 0.999f) return glm::vec3(0.0f);
+    if (free.size.x <= 0.05f || free.size.y <= 0.05f) return glm::vec3(0.0f);
+    const float tanUp = std::tan(glm::radians(cam->fieldOfViewDeg) * 0.5f);
+    const float tanAcross = tanUp * screen.x / screen.y;
+    // Far enough back that the car fits in the free part, never closer than the preset asks.
+    distance = std::max({distance, frameSpanM / (2.0f * free.size.x * tanAcross),
+                         frameHeightM / (2.0f * free.size.y * tanUp)});
+    // The free part's middle in -1..1, x to the right and y up.
+    const float cx = 2.0f * free.center().x - 1.0f;
+    const float cy = 1.0f - 2.0f * free.center().y;
+    return transform().right() * (-cx * distance * tanAcross) + transform().up() * (-cy * distance * tanUp);
 }
 
 void CameraRotate::LateUpdate() {

@@ -43,10 +43,13 @@ class CameraRotate : public SceneSingleton<CameraRotate> {
     bool isPressedUi = false;
     glm::vec3 refPos{0.0f};
     float movementTime = 0.12f;
-    // A screen panel that covers part of the view in a preset (the upgrade panel): the preset frames
-    // the target in the part of the screen beside it, far enough back that a span of frameSpanM fits.
+    // Screen panels that cover part of the view in a preset (the upgrade panel and the car's stats card):
+    // the preset frames the target in the largest part of the screen they leave free, far enough back
+    // that frameSpanM across and frameHeightM up fit there.
     Ref<ui::RectTransform> coveringPanel;
+    Ref<ui::RectTransform> coveringCard;
     float frameSpanM = 6.5f;
+    float frameHeightM = 2.6f;
 
     static constexpr double kGetTargetDelaySeconds = 0.05;
 
@@ -63,7 +66,9 @@ class CameraRotate : public SceneSingleton<CameraRotate> {
     float CurrentYaw() const;
     bool hasTarget() const { return targetReady_ && targetObject; }
 
-    // The free part of the screen beside coveringPanel, as 0..1 of the screen width; {0, 1} without one.
+    // The free part of the screen beside the covering panels, as 0..1 of the screen (y down); the whole
+    // screen without them. FreeScreenSpan() is its extent across.
+    ui::Rect FreeScreenRect() const;
     glm::vec2 FreeScreenSpan() const;
 
   private:

@@ -298,6 +298,8 @@ void ScreenManager::OpenUpGrade() {
     if (CameraRotate* cam = CameraRotate::TryInstance()) {
         auto* rect = Child(*upGradeMenu, 0).gameObject().GetComponent<ui::RectTransform>();
         cam->coveringPanel = rect ? Ref<ui::RectTransform>(*rect) : Ref<ui::RectTransform>();
+        auto* card = carStats->GetComponent<ui::RectTransform>();
+        cam->coveringCard = card ? Ref<ui::RectTransform>(*card) : Ref<ui::RectTransform>();
     }
     isCamSetPosition = true;
     homeScreen->SetActive(false);
@@ -319,6 +321,7 @@ void ScreenManager::CloseUpGrade() {
     if (CameraRotate* cam = CameraRotate::TryInstance()) {
         cam->SetDefaultCameraRotation(10);
         cam->coveringPanel = {};
+        cam->coveringCard = {};
     }
     carStats->SetActive(true);
     homeScreen->SetActive(true);

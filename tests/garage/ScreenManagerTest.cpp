@@ -178,21 +178,36 @@ TEST_F(ScreenManagerTest, TheUpgradeCameraFramesTheCarBesideThePanel) {
         Click("OpenUpGrade");
         ui::UiSystem::Get().Layout();  // a window lays the screen out every frame; headless only on demand
         Seconds(12.0);
-        const glm::vec2 free = cam.FreeScreenSpan();
-        ASSERT_LT(free.y - free.x, 0.9f) << "the panel covers part of the screen at " << size.x;
-        // Where the look point lands on the screen, 0..1 across.
+        const ui::Rect free = cam.FreeScreenRect();
+        ASSERT_LT(free.size.x * free.size.y, 0.9f) << "the panels cover part of the screen at " << size.x;
+        // Where the look point lands on the screen, 0..1 across and down: the free part's middle, which
+        // neither the upgrade panel nor the car's stats card covers.
         const glm::vec3 target = cam.targetObject->transform().position();
         const glm::vec4 clip = lens->ViewProjection(size.x / size.y) * glm::vec4(target, 1.0f);
-        const float x = 0.5f * (clip.x / clip.w + 1.0f);
-        EXPECT_NEAR(x, 0.5f * (free.x + free.y), 0.03f) << size.x << "x" << size.y;
-        // The half span beside the look point fits the free part.
+        const glm::vec2 at{0.5f * (clip.x / clip.w + 1.0f), 0.5f * (1.0f - clip.y / clip.w)};
+        EXPECT_NEAR(at.x, free.center().x, 0.03f) << size.x << "x" << size.y;
+        EXPECT_NEAR(at.y, free.center().y, 0.03f) << size.x << "x" << size.y;
+        for (const char* panel : {"carStats", "upGradeMenu"}) {
+            const ui::RectTransform* r = nullptr;
+            if (GameObject* g = FindAnywhere(panel)) {
+                Transform& t =
+                    panel == std::string("upGradeMenu") ? g->transform().GetChild(0) : g->transform();
+                r = t.gameObject().GetComponent<ui::RectTransform>();
+            }
+            ASSERT_NE(r, nullptr) << panel;
+            EXPECT_FALSE(r->screenBounds().Contains(at * size)) << panel << " covers the car at " << size.x;
+        }
+        // The car's span fits the free part across and up.
         const float dist = glm::length(cam.transform().position() - target);
-        const float halfView = std::tan(glm::radians(lens->fieldOfViewDeg) * 0.5f) * size.x / size.y;
-        EXPECT_GE((free.y - free.x) * dist * halfView * 2.0f + 0.05f, cam.frameSpanM) << size.x;
+        const float tanUp = std::tan(glm::radians(lens->fieldOfViewDeg) * 0.5f);
+        const float halfView = tanUp * size.x / size.y;
+        EXPECT_GE(free.size.x * dist * halfView * 2.0f + 0.05f, cam.frameSpanM) << size.x;
+        EXPECT_GE(free.size.y * dist * tanUp * 2.0f + 0.05f, cam.frameHeightM) << size.x;
         EXPECT_GE(dist, 4.6f - 0.05f);
         Click("backButton");
     }
     EXPECT_EQ(cam.coveringPanel.get(), nullptr);
+    EXPECT_EQ(cam.coveringCard.get(), nullptr);
 }
 
 TEST_F(ScreenManagerTest, RowTitlesShareOneSizeAndKeepClearOfTheirIcons) {
