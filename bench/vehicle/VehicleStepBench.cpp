@@ -1,4 +1,4 @@
-// Cost of physics steps with driving cars: one car, and fifty at once (time per car per step).
+// Cost of physics steps with driving cars: one car, fifty and a hundred at once (time per car per step).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -42,7 +42,7 @@ void DriveCars(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(cars) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(DriveCars)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DriveCars)->Arg(1)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tv

@@ -5,10 +5,14 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/vehicle/StepEventQueue.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "platform/vehicle/VehicleStep.h"
 
 namespace tv {
+
+VehicleController::VehicleController() : scratch_(std::make_unique<StepScratch>()) {}
+VehicleController::~VehicleController() = default;
 
 void VehicleController::Awake() {
     finalRatioTemp = finalRatio;
@@ -67,7 +71,9 @@ void VehicleController::SetRearSuspensionTarget(float t) {
 
 float VehicleController::wheelbase() const {
     float front = -1e9f, rear = 1e9f;
-    for (VehicleWheel* w : wheels()) {
+    for (const auto& ref : wheels_) {
+        VehicleWheel* w = ref.get();
+        if (!w) continue;
         float z = w->transform().localPosition().z;
         front = std::max(front, z);
         rear = std::min(rear, z);
@@ -123,6 +129,37 @@ void VehicleController::Respawn(glm::vec3 position, glm::quat rotation) {
     ++respawnCount_;
     airborneAfterRespawn_ = true;
     settledSteps_ = 0;
+    if (!onRespawned.empty()) Raise({PendingEvent::Kind::Respawned, {}, false, {}});
+}
+
+// ---------------------------------------------------------------- events after the step
+
+void VehicleController::Raise(const PendingEvent& e) {
+    pending_.push_back(e);
+    StepEventQueue::AfterStep(
+        *this, [](Component& c) { static_cast<VehicleController&>(c).DeliverPendingEvents(); });
+}
+
+void VehicleController::DeliverPendingEvents() {
+    // Listeners may raise more (a respawn from a landing): those wait for the next delivery.
+    std::swap(pending_, delivering_);
+    for (PendingEvent& e : delivering_) {
+        switch (e.kind) {
+            case PendingEvent::Kind::Skid:
+                if (VehicleWheel* w = e.wheel.get()) onSkidSegment.Invoke(*w, e.segment);
+                break;
+            case PendingEvent::Kind::WheelContact:
+                if (VehicleWheel* w = e.wheel.get()) onWheelContact.Invoke(*w, e.flag);
+                break;
+            case PendingEvent::Kind::Airborne:
+                onAirborne.Invoke(e.flag);
+                break;
+            case PendingEvent::Kind::Respawned:
+                onRespawned.Invoke();
+                break;
+        }
+    }
+    delivering_.clear();
 }
 
 void VehicleController::ShiftUp() {
@@ -155,7 +192,7 @@ void VehicleController::ResetCar() {
     Rigidbody* rb = rigid();
     if (speed > 0.5f || !rb || rb->isKinematic) return;
     if (resetCount >= 3) {
-        if (onTeleportToSpawn) onTeleportToSpawn();
+        onTeleportToSpawn.Invoke();
         resetCount = 0;
     }
     float roll = RollDegrees(transform());
@@ -176,7 +213,7 @@ void VehicleController::ResetCarFix() {
         UprightAndLift();
     }
     if (resetCounter >= 4) {
-        if (onTeleportToSpawn) onTeleportToSpawn();
+        onTeleportToSpawn.Invoke();
         resetCounter = 0;
     }
     if (timer >= 30.0f) {
@@ -205,7 +242,9 @@ void VehicleController::Update() {
 }
 
 void VehicleController::LateUpdate() {
-    for (VehicleWheel* w : wheels()) w->UpdateModel();
+    for (const auto& ref : wheels_) {
+        if (VehicleWheel* w = ref.get()) w->UpdateModel();
+    }
 }
 
 void VehicleController::ReadInputs(float dt, StepInputs& in) {
@@ -304,7 +343,7 @@ void VehicleController::UpdateGearbox(float dt, const StepInputs& in) {
     constexpr float kRadToRpm = 60.0f / 6.2831853f;
     float driven = 0.0f, radius = 0.33f;
     int n = 0;
-    for (VehicleWheel* w : wheels()) {
+    for (VehicleWheel* w : scratch_->wheels) {
         if (!w->canPower) continue;
         driven += std::fabs(w->angularVelocity);
         radius = w->radius;
@@ -326,7 +365,7 @@ void VehicleController::UpdateGearbox(float dt, const StepInputs& in) {
 float VehicleController::SteerTarget(const StepInputs& in) const {
     const VehicleBehavior& b = behavior();
     float lock = glm::radians(b.steerLockDeg);
-    Rigidbody* rb = rigid();
+    Rigidbody* rb = scratch_->rb;
     if (!rb) return in.steer * lock;
     glm::vec3 fwd = transform().forward(), right = transform().right();
     float L = wheelbase();
@@ -366,9 +405,19 @@ void VehicleController::UpdateDriftState(float dt) {
     }
 }
 
+void VehicleController::CollectWheels() {
+    std::vector<VehicleWheel*>& ws = scratch_->wheels;
+    ws.clear();
+    for (const auto& ref : wheels_) {
+        if (VehicleWheel* w = ref.get()) ws.push_back(w);
+    }
+}
+
 void VehicleController::FixedUpdate() {
     Rigidbody* rb = rigid();
+    scratch_->rb = rb;
     if (!rb || wheels_.empty()) return;
+    CollectWheels();
     rb->SyncFromTransform();
     float dt = static_cast<float>(Time::kFixedDeltaTime);
     StepInputs in;

@@ -1,7 +1,9 @@
-// One physics step of a VehicleController: suspension, wheel frames, ten sub-steps of wheel spin with
-// the drivetrain and the ABS/TCS loops, then caps, parking hold, forces, drag and the slide guard.
+// One physics step of a VehicleController, in numbered stages over the controller's scratch: suspension
+// rays, springs, wheel frames, stability control, brakes and drive request, wheel groups, ten sub-steps
+// of wheel spin with the drivetrain and the ABS/TCS loops, engine state, then caps, parking hold and
+// forces, drag and the slide guard. The stages keep the arithmetic and its order exactly: the
+// determinism test holds the bits of a scripted drive.
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "platform/engine/Engine.h"
@@ -27,69 +29,86 @@ constexpr float kEspMaxTorque = 2500.0f;
 constexpr float kSpinGuardDamping = 12000.0f;
 constexpr float kRespawnSettleSeconds = 0.5f;
 
-struct WheelWork {
-    VehicleWheel* w = nullptr;
-    bool grounded = false;
-    bool front = false;
-    glm::vec3 hardpoint{0.0f}, contact{0.0f}, normal{0, 1, 0};
-    float compression = 0.0f, spring = 0.0f, load = 0.0f;
-    glm::vec3 fwd{0, 0, 1}, side{1, 0, 0};
-    float vx = 0.0f, vy = 0.0f;
-    float mEffX = 0.0f, mEffY = 0.0f;
-    Rigidbody* ground = nullptr;
-    float grip = 1.0f, skidS = 0.25f, skidA = 0.20f;
-    float pedalBrake = 0.0f, fixedBrake = 0.0f;  // N·m: pedal part (ABS acts on it), handbrake + ESP
-    int group = 0;
-    float sumFx = 0.0f, sumFy = 0.0f;
-    float slip = 0.0f, slipAngle = 0.0f;
-};
-
 float Sign(float x) {
     return x > 0.0f ? 1.0f : (x < 0.0f ? -1.0f : 0.0f);
+}
+
+GroundSurface* SurfaceOf(SurfaceCache& cache, Collider& collider) {
+    GameObject& owner = collider.gameObject();
+    std::size_t count = owner.components().size();
+    bool lost = static_cast<bool>(cache.surface.id()) && !cache.surface;
+    if (cache.collider.get() != &collider || cache.componentCount != count || lost) {
+        cache.collider = Ref<Collider>(collider);
+        cache.componentCount = count;
+        cache.surface = Ref<GroundSurface>(owner.GetComponent<GroundSurface>());
+    }
+    return cache.surface.get();
 }
 
 }  // namespace
 
 void VehicleController::Simulate(float dt, StepInputs& in) {
-    Rigidbody& rb = *rigid();
-    const VehicleBehavior& beh = behavior();
-    PhysicsWorld& world = Engine::Current().GetService<PhysicsWorld>();
+    BeginStep();
+    CastSuspensionRays();
+    SpringForces();
+    ContactFrames(dt);
+    StabilityControl();
+    BrakesAndDriveRequest(dt, in);
+    GroupWheels();
+    SpinWheels(dt, in);
+    EngineState(dt, in);
+    ApplyTyreForces(dt, in);
+    DragAndSlideGuard();
+}
+
+void VehicleController::BeginStep() {
+    StepScratch& s = *scratch_;
+    Rigidbody& rb = *s.rb;
+    s.beh = &behavior();
+    s.world = &Engine::Current().GetService<PhysicsWorld>();
     Transform& t = transform();
-    const glm::vec3 up = t.up(), bodyFwd = t.forward(), bodyRight = t.right();
-    const glm::vec3 v = rb.velocity();
-    const glm::vec3 omegaBody = rb.angularVelocity();
-    forwardSpeed_ = glm::dot(v, bodyFwd);
-    speed = glm::length(v) * 3.6f;
-    const float ms = glm::length(v);
-    const float g = glm::length(world.gravity());
-    const float mass = std::max(rb.mass, 1.0f);
+    s.up = t.up();
+    s.bodyFwd = t.forward();
+    s.bodyRight = t.right();
+    s.v = rb.velocity();
+    s.omegaBody = rb.angularVelocity();
+    forwardSpeed_ = glm::dot(s.v, s.bodyFwd);
+    speed = glm::length(s.v) * 3.6f;
+    s.ms = glm::length(s.v);
+    s.g = glm::length(s.world->gravity());
+    s.mass = std::max(rb.mass, 1.0f);
 
-    std::vector<VehicleWheel*> ws = wheels();
-    const std::size_t n = ws.size();
-    std::vector<WheelWork> work(n);
+    const std::size_t n = s.wheels.size();
+    s.work.assign(n, WheelWork{});
+    s.surfaces.resize(n);
 
-    // ---- axles and weight shares
-    float zFront = -1e9f, zRear = 1e9f;
-    for (VehicleWheel* w : ws) {
-        zFront = std::max(zFront, w->transform().localPosition().z);
-        zRear = std::min(zRear, w->transform().localPosition().z);
+    // Axles and weight shares.
+    s.zFront = -1e9f;
+    s.zRear = 1e9f;
+    for (VehicleWheel* w : s.wheels) {
+        s.zFront = std::max(s.zFront, w->transform().localPosition().z);
+        s.zRear = std::min(s.zRear, w->transform().localPosition().z);
     }
-    const float L = std::max(zFront - zRear, 0.1f);
-    const float zMid = 0.5f * (zFront + zRear);
-    const float zCom = std::clamp(rb.centerOfMass().z, zRear, zFront);
-    int frontCount = 0, rearCount = 0;
-    for (VehicleWheel* w : ws) (w->transform().localPosition().z >= zMid ? frontCount : rearCount)++;
+    s.L = std::max(s.zFront - s.zRear, 0.1f);
+    s.zMid = 0.5f * (s.zFront + s.zRear);
+    s.zCom = std::clamp(rb.centerOfMass().z, s.zRear, s.zFront);
+    s.frontCount = s.rearCount = 0;
+    for (VehicleWheel* w : s.wheels)
+        (w->transform().localPosition().z >= s.zMid ? s.frontCount : s.rearCount)++;
+}
 
-    // ---- 1. suspension rays
-    for (std::size_t i = 0; i < n; ++i) {
-        WheelWork& ww = work[i];
-        VehicleWheel& w = *ws[i];
+void VehicleController::CastSuspensionRays() {
+    StepScratch& s = *scratch_;
+    Transform& t = transform();
+    for (std::size_t i = 0; i < s.wheels.size(); ++i) {
+        WheelWork& ww = s.work[i];
+        VehicleWheel& w = *s.wheels[i];
         ww.w = &w;
-        ww.front = w.transform().localPosition().z >= zMid;
+        ww.front = w.transform().localPosition().z >= s.zMid;
         ww.hardpoint = t.TransformPoint(w.transform().localPosition());
         float D = std::max(w.suspensionDistance, 0.01f), r = std::max(w.radius, 0.05f);
         RaycastHit hit;
-        ww.grounded = world.Raycast(ww.hardpoint, -up, D + r, hit, wheelLayerMask, false, &rb);
+        ww.grounded = s.world->Raycast(ww.hardpoint, -s.up, D + r, hit, wheelLayerMask, false, s.rb);
         w.groundCollider = ww.grounded ? Ref<Collider>(hit.collider) : Ref<Collider>();
         if (ww.grounded) {
             ww.compression = D + r - hit.distance;
@@ -97,104 +116,121 @@ void VehicleController::Simulate(float dt, StepInputs& in) {
             ww.normal = hit.normal;
             ww.ground = hit.rigidbody && !hit.rigidbody->isKinematic ? hit.rigidbody : nullptr;
             if (hit.rigidbody && hit.rigidbody->isKinematic) ww.ground = hit.rigidbody;
-            if (GroundSurface* s = hit.collider->gameObject().GetComponent<GroundSurface>()) {
-                ww.grip = s->grip;
-                ww.skidS = s->forwardSkidThreshold;
-                ww.skidA = s->sidewaysSkidThreshold;
+            if (GroundSurface* surface = SurfaceOf(s.surfaces[i], *hit.collider)) {
+                ww.grip = surface->grip;
+                ww.skidS = surface->forwardSkidThreshold;
+                ww.skidA = surface->sidewaysSkidThreshold;
             }
         } else {
             ww.compression = 0.0f;
-            ww.contact = ww.hardpoint - up * (D + r);
+            ww.contact = ww.hardpoint - s.up * (D + r);
         }
     }
+}
 
-    // ---- 2. spring, damper, preload, anti-roll, bump stop
+void VehicleController::SpringForces() {
+    StepScratch& s = *scratch_;
+    Rigidbody& rb = *s.rb;
+    const std::size_t n = s.work.size();
     for (std::size_t i = 0; i < n; ++i) {
-        WheelWork& ww = work[i];
+        WheelWork& ww = s.work[i];
         VehicleWheel& w = *ww.w;
         if (!ww.grounded) continue;
         float D = std::max(w.suspensionDistance, 0.01f);
-        const SuspensionSpring& s = w.suspensionSpring;
-        float share = ww.front ? (zCom - zRear) / L / std::max(frontCount, 1)
-                               : (zFront - zCom) / L / std::max(rearCount, 1);
-        if (zFront - zRear < 0.1f) share = 1.0f / static_cast<float>(n);  // all on one axle
-        float preload = mass * g * share;
+        const SuspensionSpring& sp = w.suspensionSpring;
+        float share = ww.front ? (s.zCom - s.zRear) / s.L / std::max(s.frontCount, 1)
+                               : (s.zFront - s.zCom) / s.L / std::max(s.rearCount, 1);
+        if (s.zFront - s.zRear < 0.1f) share = 1.0f / static_cast<float>(n);  // all on one axle
+        float preload = s.mass * s.g * share;
         glm::vec3 hv = rb.GetPointVelocity(ww.hardpoint);
         if (ww.ground) hv -= ww.ground->GetPointVelocity(ww.hardpoint);
-        float rate = -glm::dot(hv, up);
-        float f = preload + s.spring * (ww.compression - std::clamp(s.targetPosition, 0.0f, 1.0f) * D) +
-                  s.damper * rate;
-        if (ww.compression > D) f += 10.0f * s.spring * (ww.compression - D);
+        float rate = -glm::dot(hv, s.up);
+        float f = preload + sp.spring * (ww.compression - std::clamp(sp.targetPosition, 0.0f, 1.0f) * D) +
+                  sp.damper * rate;
+        if (ww.compression > D) f += 10.0f * sp.spring * (ww.compression - D);
         // Anti-roll bar against the partner on the same axle.
         if (w.antiRollStiffness > 0.0f) {
             for (std::size_t j = 0; j < n; ++j) {
-                if (j == i || work[j].front != ww.front || work[j].w->isLeft() == w.isLeft()) continue;
-                f += w.antiRollStiffness * (ww.compression - work[j].compression);
+                if (j == i || s.work[j].front != ww.front || s.work[j].w->isLeft() == w.isLeft()) continue;
+                f += w.antiRollStiffness * (ww.compression - s.work[j].compression);
                 break;
             }
         }
         ww.spring = std::max(0.0f, f);
-        ww.load = ww.spring * std::max(0.0f, glm::dot(up, ww.normal));
+        ww.load = ww.spring * std::max(0.0f, glm::dot(s.up, ww.normal));
     }
+}
 
-    // ---- 3. wheel frames and contact velocities
-    int grounded = 0;
-    for (WheelWork& ww : work) {
+void VehicleController::ContactFrames(float dt) {
+    StepScratch& s = *scratch_;
+    Rigidbody& rb = *s.rb;
+    s.grounded = 0;
+    for (WheelWork& ww : s.work) {
         if (!ww.grounded) continue;
-        ++grounded;
-        glm::vec3 f = bodyFwd;
-        if (ww.w->canSteer) f = glm::angleAxis(steerAngleRad_, up) * bodyFwd;
+        ++s.grounded;
+        glm::vec3 f = s.bodyFwd;
+        if (ww.w->canSteer) f = glm::angleAxis(steerAngleRad_, s.up) * s.bodyFwd;
         f -= ww.normal * glm::dot(f, ww.normal);
         float len = glm::length(f);
-        ww.fwd = len > 1e-5f ? f / len : bodyFwd;
+        ww.fwd = len > 1e-5f ? f / len : s.bodyFwd;
         ww.side = glm::cross(ww.normal, ww.fwd);
         glm::vec3 vc = rb.GetPointVelocity(ww.contact);
         if (ww.ground) vc -= ww.ground->GetPointVelocity(ww.contact);
         ww.vx = glm::dot(vc, ww.fwd);
         ww.vy = glm::dot(vc, ww.side);
-        glm::vec3 at = ww.contact + up * kTyreForceHeight;
+        glm::vec3 at = ww.contact + s.up * kTyreForceHeight;
         float ix = rb.InverseMassAlong(at, ww.fwd), iy = rb.InverseMassAlong(at, ww.side);
-        ww.mEffX = ix > 0.0f ? 1.0f / ix : mass;
-        ww.mEffY = iy > 0.0f ? 1.0f / iy : mass;
+        ww.mEffX = ix > 0.0f ? 1.0f / ix : s.mass;
+        ww.mEffY = iy > 0.0f ? 1.0f / iy : s.mass;
+        ww.denom = std::max(std::fabs(ww.vx), 1.0f);
+        ww.contactSlipAngle = std::atan2(ww.vy, ww.denom);
     }
-    isGrounded = grounded > 0;
+    bool wasGrounded = isGrounded;
+    isGrounded = s.grounded > 0;
+    if (wasGrounded != isGrounded && !onAirborne.empty())
+        Raise({PendingEvent::Kind::Airborne, {}, !isGrounded, {}});
     // The drop after a respawn ends once the car has settled, landing bounce included.
     settledSteps_ = isGrounded ? settledSteps_ + 1 : 0;
     if (settledSteps_ * dt >= kRespawnSettleSeconds) airborneAfterRespawn_ = false;
+}
 
-    // ---- 4. stability control: which wheel to brake and how much throttle to keep
-    float espThrottle = 1.0f;
-    std::vector<float> espBrake(n, 0.0f);
+void VehicleController::StabilityControl() {
+    StepScratch& s = *scratch_;
+    const VehicleBehavior& beh = *s.beh;
+    const std::size_t n = s.work.size();
+    s.espThrottle = 1.0f;
+    s.espBrake.assign(n, 0.0f);
     ESPAct = false;
-    const float yawRate = glm::dot(omegaBody, up);
-    const float bodySlip = std::atan2(glm::dot(v, bodyRight), glm::dot(v, bodyFwd));
-    if (ESP && beh.allowESP && forwardSpeed_ > 5.0f && grounded >= 3 && n >= 4) {
-        float vx = forwardSpeed_;
-        float rRef = vx * steerAngleRad_ / (L * (1.0f + 0.0025f * vx * vx));
-        float cap = 0.85f * g / vx;
-        rRef = std::clamp(rRef, -cap, cap);
-        float e = yawRate - rRef;
-        float slipMag = std::fabs(bodySlip);
-        if (std::fabs(e) > 0.08f || slipMag > 0.10f) {
-            ESPAct = true;
-            bool oversteer = std::fabs(yawRate) > std::fabs(rRef) || slipMag > 0.10f;
-            float amount =
-                std::max(std::fabs(e) - 0.08f, 0.0f) / 0.3f + std::max(slipMag - 0.10f, 0.0f) / 0.15f;
-            float torque = std::min(kEspMaxTorque, kEspMaxTorque * amount);
-            if (oversteer) {
-                float turn = std::fabs(yawRate) > 1e-3f ? yawRate : -bodySlip;
-                espBrake[turn > 0.0f ? 0 : 1] = torque;  // outer front
-            } else {
-                // Inner rear; on a locked axle that brake would hold both rear wheels and only slow
-                // the car, so the throttle trim below acts alone there.
-                std::size_t inner = rRef > 0.0f ? 3 : 2;
-                if (!(ws[2]->canPower && ws[3]->canPower)) espBrake[inner] = torque;
-            }
-            espThrottle = std::clamp(1.0f - 3.0f * std::fabs(e), 0.0f, 1.0f);
+    s.yawRate = glm::dot(s.omegaBody, s.up);
+    s.bodySlip = std::atan2(glm::dot(s.v, s.bodyRight), glm::dot(s.v, s.bodyFwd));
+    if (!(ESP && beh.allowESP && forwardSpeed_ > 5.0f && s.grounded >= 3 && n >= 4)) return;
+    float vx = forwardSpeed_;
+    float rRef = vx * steerAngleRad_ / (s.L * (1.0f + 0.0025f * vx * vx));
+    float cap = 0.85f * s.g / vx;
+    rRef = std::clamp(rRef, -cap, cap);
+    float e = s.yawRate - rRef;
+    float slipMag = std::fabs(s.bodySlip);
+    if (std::fabs(e) > 0.08f || slipMag > 0.10f) {
+        ESPAct = true;
+        bool oversteer = std::fabs(s.yawRate) > std::fabs(rRef) || slipMag > 0.10f;
+        float amount = std::max(std::fabs(e) - 0.08f, 0.0f) / 0.3f + std::max(slipMag - 0.10f, 0.0f) / 0.15f;
+        float torque = std::min(kEspMaxTorque, kEspMaxTorque * amount);
+        if (oversteer) {
+            float turn = std::fabs(s.yawRate) > 1e-3f ? s.yawRate : -s.bodySlip;
+            s.espBrake[turn > 0.0f ? 0 : 1] = torque;  // outer front
+        } else {
+            // Inner rear; on a locked axle that brake would hold both rear wheels and only slow the
+            // car, so the throttle trim below acts alone there.
+            std::size_t inner = rRef > 0.0f ? 3 : 2;
+            if (!(s.wheels[2]->canPower && s.wheels[3]->canPower)) s.espBrake[inner] = torque;
         }
+        s.espThrottle = std::clamp(1.0f - 3.0f * std::fabs(e), 0.0f, 1.0f);
     }
+}
 
-    // ---- 5. brakes, handbrake grip, drive request
+void VehicleController::BrakesAndDriveRequest(float dt, const StepInputs& in) {
+    StepScratch& s = *scratch_;
+    const VehicleBehavior& beh = *s.beh;
     float hbGripTarget = beh.handbrakeRearGrip;
     if (in.handbrake > 0.1f) {
         rearGripFactor_ = std::min(rearGripFactor_, hbGripTarget);
@@ -203,84 +239,89 @@ void VehicleController::Simulate(float dt, StepInputs& in) {
         rearGripFactor_ =
             hbGripTarget >= 1.0f ? 1.0f : std::min(1.0f, rearGripFactor_ + dt * (1.0f - hbGripTarget) / 0.5f);
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        WheelWork& ww = work[i];
+    for (std::size_t i = 0; i < s.work.size(); ++i) {
+        WheelWork& ww = s.work[i];
         ww.pedalBrake = in.brake * ww.w->brakeTorque;
-        ww.fixedBrake = in.handbrake * ww.w->handbrakeTorque + espBrake[i];
-        if (!ABS || !beh.allowABS || in.brake <= 0.0f || ms < 1.5f) ww.w->absFactor = 1.0f;
+        ww.fixedBrake = in.handbrake * ww.w->handbrakeTorque + s.espBrake[i];
+        if (!ABS || !beh.allowABS || in.brake <= 0.0f || s.ms < 1.5f) ww.w->absFactor = 1.0f;
     }
     float speedLimit = direction == -1 ? 30.0f : maxspeed;
-    float limit = std::clamp((speedLimit - speed) / 3.0f, 0.0f, 1.0f);
-    const bool tcsOn = TCS && beh.allowTCS;
-    if (!tcsOn || in.drive <= 0.0f) tcsFactor_ = 1.0f;
-    float nitro = usingNitro ? nitroTorqueFactor : 1.0f;
+    s.limit = std::clamp((speedLimit - speed) / 3.0f, 0.0f, 1.0f);
+    s.tcsOn = TCS && beh.allowTCS;
+    if (!s.tcsOn || in.drive <= 0.0f) tcsFactor_ = 1.0f;
+    s.nitro = usingNitro ? nitroTorqueFactor : 1.0f;
+}
 
-    // ---- 6. wheel groups: the driven wheels share one spin (locked differential)
-    int drivenGroup = -1;
-    std::vector<int> groupOf(n);
-    std::vector<float> omega;
-    std::vector<float> inertia;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (ws[i]->canPower) {
-            if (drivenGroup < 0) {
-                drivenGroup = static_cast<int>(omega.size());
-                omega.push_back(ws[i]->angularVelocity);
-                inertia.push_back(0.0f);
+void VehicleController::GroupWheels() {
+    StepScratch& s = *scratch_;
+    s.drivenGroup = -1;
+    s.omega.clear();
+    s.inertia.clear();
+    for (std::size_t i = 0; i < s.wheels.size(); ++i) {
+        VehicleWheel& w = *s.wheels[i];
+        int group;
+        if (w.canPower) {
+            if (s.drivenGroup < 0) {
+                s.drivenGroup = static_cast<int>(s.omega.size());
+                s.omega.push_back(w.angularVelocity);
+                s.inertia.push_back(0.0f);
             }
-            groupOf[i] = drivenGroup;
+            group = s.drivenGroup;
         } else {
-            groupOf[i] = static_cast<int>(omega.size());
-            omega.push_back(ws[i]->angularVelocity);
-            inertia.push_back(0.0f);
+            group = static_cast<int>(s.omega.size());
+            s.omega.push_back(w.angularVelocity);
+            s.inertia.push_back(0.0f);
         }
-        inertia[static_cast<std::size_t>(groupOf[i])] += std::max(ws[i]->inertia, 0.01f);
-        work[i].group = groupOf[i];
+        s.inertia[static_cast<std::size_t>(group)] += std::max(w.inertia, 0.01f);
+        s.work[i].group = group;
     }
-    const std::size_t groups = omega.size();
-
-    const int gears = static_cast<int>(gearRatios.size());
+    s.gears = static_cast<int>(gearRatios.size());
     float ratio =
         direction == -1
             ? reverseRatio
-            : (gears > 0 ? gearRatios[static_cast<std::size_t>(std::clamp(currentGear, 0, gears - 1))]
-                         : 1.0f);
-    const float G = std::max(ratio * finalRatio, 0.01f);
-    const float launchRpm = kLaunchRpmShare * maxEngineRPM;
-    const float dirSign = static_cast<float>(direction);
+            : (s.gears > 0 ? gearRatios[static_cast<std::size_t>(std::clamp(currentGear, 0, s.gears - 1))]
+                           : 1.0f);
+    s.G = std::max(ratio * finalRatio, 0.01f);
+    s.launchRpm = kLaunchRpmShare * maxEngineRPM;
+    s.dirSign = static_cast<float>(direction);
+}
 
+void VehicleController::SpinWheels(float dt, const StepInputs& in) {
+    StepScratch& s = *scratch_;
+    const VehicleBehavior& beh = *s.beh;
+    const FrictionCurve& forwardCurve = beh.forwardFriction;
     auto tyre = [&](const WheelWork& ww, float om) -> TyreForce {
         if (!ww.grounded) return {};
-        float r = ww.w->radius;
-        float denom = std::max(std::fabs(ww.vx), 1.0f);
-        float s = (om * r - ww.vx) / denom;
-        float a = std::atan2(ww.vy, denom);
+        float sl = (om * ww.w->radius - ww.vx) / ww.denom;
         TyreForce f =
-            CombinedTyreForce(beh.forwardFriction,
-                              ww.front ? beh.sidewaysFrontFriction : beh.sidewaysRearFriction, s, a, ww.load);
+            CombinedTyreForce(forwardCurve, ww.front ? beh.sidewaysFrontFriction : beh.sidewaysRearFriction,
+                              sl, ww.contactSlipAngle, ww.load);
         f.longitudinal *= ww.grip;
         f.lateral *= ww.grip * (ww.front ? 1.0f : rearGripFactor_);
         return f;
     };
 
-    // ---- 7. sub-steps with the body frozen
     const float h = dt / kSubSteps;
-    int clutchState = 0;  // 0 open, 1 slipping, 2 locked
-    float drivenWheelRpm = 0.0f;
-    for (WheelWork& ww : work) ww.sumFx = ww.sumFy = 0.0f;
+    const std::size_t groups = s.omega.size();
+    s.clutchState = 0;
+    s.drivenWheelRpm = 0.0f;
+    for (WheelWork& ww : s.work) {
+        ww.sumFx = ww.sumFy = 0.0f;
+        ww.slipAngle = ww.grounded ? ww.contactSlipAngle : 0.0f;
+    }
     TCSAct = false;
     ABSAct = false;
     for (int step = 0; step < kSubSteps; ++step) {
         // Slips of this sub-step, for ABS and TCS.
-        for (WheelWork& ww : work) {
-            float denom = std::max(std::fabs(ww.vx), 1.0f);
-            ww.slip = ww.grounded ? (omega[static_cast<std::size_t>(ww.group)] * ww.w->radius - ww.vx) / denom
-                                  : 0.0f;
-            ww.slipAngle = ww.grounded ? std::atan2(ww.vy, denom) : 0.0f;
+        for (WheelWork& ww : s.work) {
+            ww.slip = ww.grounded
+                          ? (s.omega[static_cast<std::size_t>(ww.group)] * ww.w->radius - ww.vx) / ww.denom
+                          : 0.0f;
         }
         // ABS: each wheel's brake eases toward the peak slip.
-        if (ABS && beh.allowABS && ms >= 1.5f) {
-            float target = 1.1f * beh.forwardFriction.extremumSlip;
-            for (WheelWork& ww : work) {
+        if (ABS && beh.allowABS && s.ms >= 1.5f) {
+            float target = 1.1f * forwardCurve.extremumSlip;
+            for (WheelWork& ww : s.work) {
                 if (ww.pedalBrake <= 0.0f || !ww.grounded) continue;
                 float brakingSlip = -ww.slip * Sign(ww.vx);
                 ww.w->absFactor =
@@ -289,53 +330,53 @@ void VehicleController::Simulate(float dt, StepInputs& in) {
             }
         }
         // TCS: the throttle eases toward a driven-wheel slip of 0.12.
-        if (tcsOn && in.drive > 0.0f && drivenGroup >= 0) {
-            float s = 0.0f;
+        if (s.tcsOn && in.drive > 0.0f && s.drivenGroup >= 0) {
+            float sum = 0.0f;
             int cnt = 0;
-            for (const WheelWork& ww : work) {
-                if (ww.group == drivenGroup && ww.grounded) {
-                    s += ww.slip * dirSign;
+            for (const WheelWork& ww : s.work) {
+                if (ww.group == s.drivenGroup && ww.grounded) {
+                    sum += ww.slip * s.dirSign;
                     ++cnt;
                 }
             }
             if (cnt > 0) {
-                s /= static_cast<float>(cnt);
-                tcsFactor_ = std::clamp(tcsFactor_ + h * 25.0f * (0.12f - s) / 0.12f, 0.0f, 1.0f);
+                sum /= static_cast<float>(cnt);
+                tcsFactor_ = std::clamp(tcsFactor_ + h * 25.0f * (0.12f - sum) / 0.12f, 0.0f, 1.0f);
                 if (tcsFactor_ < 0.99f) TCSAct = true;
             }
         }
-        float drive = in.drive * tcsFactor_ * (ESPAct ? espThrottle : 1.0f) * limit;
+        float drive = in.drive * tcsFactor_ * (ESPAct ? s.espThrottle : 1.0f) * s.limit;
 
         for (std::size_t gi = 0; gi < groups; ++gi) {
-            float& om = omega[gi];
-            float I = inertia[gi];
+            float& om = s.omega[gi];
+            float I = s.inertia[gi];
             float torque = 0.0f;
-            float r = 0.33f;
-            if (static_cast<int>(gi) == drivenGroup) {
-                float wheelRpm = std::fabs(om) * G * kRadToRpm;
-                bool against = om * dirSign < -0.5f;
-                drivenWheelRpm = wheelRpm;
-                bool open = NGear || changingGear || in.handbrake > 0.1f || !engineRunning || gears == 0;
+            if (static_cast<int>(gi) == s.drivenGroup) {
+                float wheelRpm = std::fabs(om) * s.G * kRadToRpm;
+                bool against = om * s.dirSign < -0.5f;
+                s.drivenWheelRpm = wheelRpm;
+                bool open = NGear || changingGear || in.handbrake > 0.1f || !engineRunning || s.gears == 0;
                 // The driver's foot decides the clutch; assists only trim the torque.
-                if (!open && in.drive < 0.05f && (wheelRpm < launchRpm || against)) open = true;
+                if (!open && in.drive < 0.05f && (wheelRpm < s.launchRpm || against)) open = true;
                 if (open) {
-                    clutchState = 0;
-                } else if (wheelRpm < launchRpm || against) {
-                    clutchState = 1;
-                    torque = EngineTorqueAt(launchRpm) * drive * nitro * G * drivetrainEfficiency * dirSign;
+                    s.clutchState = 0;
+                } else if (wheelRpm < s.launchRpm || against) {
+                    s.clutchState = 1;
+                    torque = EngineTorqueAt(s.launchRpm) * drive * s.nitro * s.G * drivetrainEfficiency *
+                             s.dirSign;
                 } else {
-                    clutchState = 2;
-                    float te = wheelRpm >= maxEngineRPM ? 0.0f : EngineTorqueAt(wheelRpm) * drive * nitro;
+                    s.clutchState = 2;
+                    float te = wheelRpm >= maxEngineRPM ? 0.0f : EngineTorqueAt(wheelRpm) * drive * s.nitro;
                     float drag = (20.0f + 0.006f * wheelRpm) * (1.0f - drive);
-                    torque = te * G * drivetrainEfficiency * dirSign - Sign(om) * drag * G;
-                    I += engineInertia * G * G;
+                    torque = te * s.G * drivetrainEfficiency * s.dirSign - Sign(om) * drag * s.G;
+                    I += engineInertia * s.G * s.G;
                 }
             }
             float sumFx = 0.0f, sumFxUp = 0.0f, brake = 0.0f;
             float eps = 1e-3f * std::max(1.0f, std::fabs(om));
-            for (WheelWork& ww : work) {
+            for (WheelWork& ww : s.work) {
                 if (ww.group != static_cast<int>(gi)) continue;
-                r = ww.w->radius;
+                float r = ww.w->radius;
                 TyreForce f = tyre(ww, om);
                 ww.sumFx += f.longitudinal;
                 ww.sumFy += f.lateral;
@@ -351,37 +392,44 @@ void VehicleController::Simulate(float dt, StepInputs& in) {
             om = std::fabs(next) <= stop ? 0.0f : next - Sign(next) * stop;
         }
     }
+}
 
-    // ---- 8. engine state for gauges and sound
-    {
-        float idle = engineRunning ? minEngineRPM : 0.0f;
-        float target;
-        if (!engineRunning) {
-            target = 0.0f;
-        } else if (clutchState == 0) {
-            target = idle + in.drive * (maxEngineRPM - idle) * 0.9f;
-        } else if (clutchState == 1) {
-            target = std::max(drivenWheelRpm, idle + (launchRpm - idle) * in.drive);
-        } else {
-            target = drivenWheelRpm;
-        }
-        target = std::clamp(target, idle, maxEngineRPM);
-        float rate = clutchState == 2 ? 1.0f : std::min(1.0f, dt * 8.0f);
-        engineRPM += (target - engineRPM) * rate;
-        clutchInput = clutchState == 0 ? 1.0f : (clutchState == 1 ? 0.5f : 0.0f);
+void VehicleController::EngineState(float dt, const StepInputs& in) {
+    const StepScratch& s = *scratch_;
+    float idle = engineRunning ? minEngineRPM : 0.0f;
+    float target;
+    if (!engineRunning) {
+        target = 0.0f;
+    } else if (s.clutchState == 0) {
+        target = idle + in.drive * (maxEngineRPM - idle) * 0.9f;
+    } else if (s.clutchState == 1) {
+        target = std::max(s.drivenWheelRpm, idle + (s.launchRpm - idle) * in.drive);
+    } else {
+        target = s.drivenWheelRpm;
     }
+    target = std::clamp(target, idle, maxEngineRPM);
+    float rate = s.clutchState == 2 ? 1.0f : std::min(1.0f, dt * 8.0f);
+    engineRPM += (target - engineRPM) * rate;
+    clutchInput = s.clutchState == 0 ? 1.0f : (s.clutchState == 1 ? 0.5f : 0.0f);
+}
 
-    // ---- 9. averaged tyre forces, caps, parking hold; apply
-    const float groundedF = static_cast<float>(std::max(grounded, 1));
-    for (std::size_t i = 0; i < n; ++i) {
-        WheelWork& ww = work[i];
+void VehicleController::ApplyTyreForces(float dt, const StepInputs& in) {
+    StepScratch& s = *scratch_;
+    Rigidbody& rb = *s.rb;
+    const VehicleBehavior& beh = *s.beh;
+    const float groundedF = static_cast<float>(std::max(s.grounded, 1));
+    const bool contactHeard = !onWheelContact.empty();
+    const bool skidHeard = !onSkidSegment.empty();
+    for (WheelWork& ww : s.work) {
         VehicleWheel& w = *ww.w;
-        w.angularVelocity = omega[static_cast<std::size_t>(ww.group)];
+        w.angularVelocity = s.omega[static_cast<std::size_t>(ww.group)];
         w.rpm = w.angularVelocity * kRadToRpm;
         w.spinAngle = std::fmod(w.spinAngle + glm::degrees(w.angularVelocity * dt), 360.0f);
         w.steerAngle = w.canSteer ? glm::degrees(steerAngleRad_) : 0.0f;
         w.compression = ww.compression;
         w.load = ww.load;
+        if (contactHeard && w.isGrounded != ww.grounded)
+            Raise({PendingEvent::Kind::WheelContact, Ref<VehicleWheel>(w), ww.grounded, {}});
         w.isGrounded = ww.grounded;
         w.contactPoint = ww.contact;
         w.contactNormal = ww.normal;
@@ -433,43 +481,49 @@ void VehicleController::Simulate(float dt, StepInputs& in) {
         }
         glm::vec3 force = ww.fwd * fx + ww.side * fy;
         w.forwardForce = force;
-        glm::vec3 at = ww.contact + up * kTyreForceHeight;
-        rb.AddForceAtPosition(force + up * ww.spring, at);
+        glm::vec3 at = ww.contact + s.up * kTyreForceHeight;
+        rb.AddForceAtPosition(force + s.up * ww.spring, at);
         if (ww.ground && !ww.ground->isKinematic)
-            ww.ground->AddForceAtPosition(-(force + up * ww.spring), ww.contact);
+            ww.ground->AddForceAtPosition(-(force + s.up * ww.spring), ww.contact);
 
-        // Skid marks and their hook.
-        bool skid = ms > 1.0f && (std::fabs(ww.slip) > ww.skidS || std::fabs(ww.slipAngle) > ww.skidA);
+        // Skid marks, and the event after the step.
+        bool skid = s.ms > 1.0f && (std::fabs(ww.slip) > ww.skidS || std::fabs(ww.slipAngle) > ww.skidA);
         w.isSkidding = skid;
         if (skid) {
-            SkidSegment seg;
-            seg.from = w.hadSkid ? w.lastSkidPoint : ww.contact;
-            seg.to = ww.contact;
-            seg.normal = ww.normal;
-            seg.width = w.width;
-            float over = std::max(std::fabs(ww.slip) / std::max(ww.skidS, 1e-3f),
-                                  std::fabs(ww.slipAngle) / std::max(ww.skidA, 1e-3f));
-            seg.intensity = std::clamp(over - 1.0f, 0.0f, 1.0f) * 0.7f + 0.3f;
+            if (skidHeard) {
+                PendingEvent e{PendingEvent::Kind::Skid, Ref<VehicleWheel>(w), false, {}};
+                SkidSegment& seg = e.segment;
+                seg.from = w.hadSkid ? w.lastSkidPoint : ww.contact;
+                seg.to = ww.contact;
+                seg.normal = ww.normal;
+                seg.width = w.width;
+                float over = std::max(std::fabs(ww.slip) / std::max(ww.skidS, 1e-3f),
+                                      std::fabs(ww.slipAngle) / std::max(ww.skidA, 1e-3f));
+                seg.intensity = std::clamp(over - 1.0f, 0.0f, 1.0f) * 0.7f + 0.3f;
+                Raise(e);
+            }
             w.lastSkidPoint = ww.contact;
             w.hadSkid = true;
-            if (onSkidSegment) onSkidSegment(w, seg);
         } else {
             w.hadSkid = false;
         }
     }
+}
 
-    // ---- 10. air drag and the slide guard
-    rb.AddForce(-0.5f * kAirDensity * dragArea * ms * v);
-    if (beh.spinGuardAngleDeg > 0.0f && ms > 3.0f && isGrounded) {
-        float slipDeg = std::fabs(glm::degrees(bodySlip));
-        float excess = slipDeg - beh.spinGuardAngleDeg;
-        if (excess > 0.0f && std::fabs(bodySlip) > std::fabs(prevBodySlip_)) {
+void VehicleController::DragAndSlideGuard() {
+    StepScratch& s = *scratch_;
+    Rigidbody& rb = *s.rb;
+    rb.AddForce(-0.5f * kAirDensity * dragArea * s.ms * s.v);
+    if (s.beh->spinGuardAngleDeg > 0.0f && s.ms > 3.0f && isGrounded) {
+        float slipDeg = std::fabs(glm::degrees(s.bodySlip));
+        float excess = slipDeg - s.beh->spinGuardAngleDeg;
+        if (excess > 0.0f && std::fabs(s.bodySlip) > std::fabs(prevBodySlip_)) {
             float k = std::min(3.0f, excess / 10.0f);
-            rb.AddTorque(-up * (kSpinGuardDamping * k * yawRate));
+            rb.AddTorque(-s.up * (kSpinGuardDamping * k * s.yawRate));
         }
     }
-    prevBodySlip_ = bodySlip;
-    driftAngle = ms > 1.0f ? glm::degrees(bodySlip) : 0.0f;
+    prevBodySlip_ = s.bodySlip;
+    driftAngle = s.ms > 1.0f ? glm::degrees(s.bodySlip) : 0.0f;
 }
 
 }  // namespace tv
