@@ -1,5 +1,6 @@
 // A headless frame of a driving scene with the player car drifting: the car and its drift bot, the
-// drive manager with its banner and pop-ups, the pause menu and its screen, and the UI layout of the HUD.
+// drive manager with its banner and pop-ups, the pause menu with its screen and cover, and the UI layout of
+// the HUD, built in the drive loop's order.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -41,10 +42,13 @@ void DriftingDriveFrame(benchmark::State& state) {
     BuildPauseButton(safe, menu);
     ui::Canvas& pause = ui::CreateCanvas("PauseCanvas", 20);
     BuildPauseScreen(ui::CreateSafeArea(pause), menu);
+    // The cover the pause menu fades out at start, as the drive loop builds it.
+    ui::Canvas& cover = ui::CreateCanvas("CoverCanvas", 30);
+    BuildCover(cover, menu);
     Ref<CarGameManager> m(manager);
-    car.onSkidSegment = [m](VehicleWheel&, const SkidSegment&) {
+    car.onSkidSegment.AddListener([m](VehicleWheel&, const SkidSegment&) {
         if (m) m->CarSkidAddCash(CarGameManager::kSkidCashPerWheelStep);
-    };
+    });
 
     // Into the held slide before measuring.
     for (int i = 0; i < 60 * 8; ++i) engine->RunFrame(1.0 / 60.0);

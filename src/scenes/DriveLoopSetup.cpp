@@ -1,10 +1,10 @@
 #include "scenes/DriveLoopSetup.h"
 
+#include "core/CarStats.h"
 #include "driving/CarGameManager.h"
 #include "driving/DriveHud.h"
 #include "driving/DriveScreens.h"
 #include "driving/PauseMenu.h"
-#include "core/CarStats.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -115,8 +115,7 @@ void AddDrivingCamera() {
 
 void ConnectSpawners() {
     for (VehicleSpawner* spawner : FindObjectsOfType<VehicleSpawner>(true)) {
-        if (!spawner->onSpawned)
-            spawner->onSpawned = [](VehicleController& car) { AttachPlayerCarAids(car); };
+        if (spawner->onSpawned.empty()) spawner->onSpawned.AddListener(AttachPlayerCarAids);
     }
 }
 
@@ -150,9 +149,9 @@ void AttachPlayerCarAids(VehicleController& car) {
     root.AddComponent<TotalDistance>();
 
     VehicleStabilizer& stabilizer = root.AddComponent<VehicleStabilizer>();
-    stabilizer.addJumpCash = [](float amount) {
+    stabilizer.addJumpCash.AddListener([](float amount) {
         if (CarGameManager* m = CarGameManager::TryInstance()) m->CarJumpAddCash(amount);
-    };
+    });
 
     Rigidbody* rb = car.rigid();
     GameObject& massMarker = GameObject::Create("CenterOfMassPosition", &root.transform());
@@ -164,13 +163,11 @@ void AttachPlayerCarAids(VehicleController& car) {
     AddRoofShape(car);
     AddEngineSound(car);
 
-    // Drift cash: 0.225 per wheel per physics step of skidding, next to whatever else lays the marks.
-    auto previous = car.onSkidSegment;
-    car.onSkidSegment = [previous](VehicleWheel& wheel, const SkidSegment& segment) {
-        if (previous) previous(wheel, segment);
+    // Drift cash: 0.225 per wheel per physics step of skidding, beside any other listener.
+    car.onSkidSegment.AddListener([](VehicleWheel&, const SkidSegment&) {
         if (CarGameManager* m = CarGameManager::TryInstance())
             m->CarSkidAddCash(CarGameManager::kSkidCashPerWheelStep);
-    };
+    });
 
     if (CarReSpawn* respawn = FindObjectOfType<CarReSpawn>()) respawn->ConnectResetEscalation(car);
 }

@@ -31,7 +31,7 @@ void VehicleSpawner::Start() {
     if (!car) return;
     car->gameObject().AddComponent<PlayerVehicleInput>();
     spawned_ = Ref<VehicleController>(car);
-    if (onSpawned) onSpawned(*car);
+    onSpawned.Invoke(*car);
 }
 
 VehicleController* VehicleSpawner::spawned() const {

@@ -46,7 +46,7 @@ void CarReSpawn::CarTeleport() {
     GameObject* point = GetClosestPointPosition();
     if (!point) return;
     VehicleRegistry::Transport(*car, point->transform().position(), car->transform().rotation());
-    if (car->transform().position().x > kTerrainLineX && openTerrainRenderUpDown) openTerrainRenderUpDown();
+    if (car->transform().position().x > kTerrainLineX) openTerrainRenderUpDown.Invoke();
 }
 
 }  // namespace tv

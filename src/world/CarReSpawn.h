@@ -1,12 +1,12 @@
 #pragma once
 // Puts the player car back at the nearest respawn point when it has fallen below spawnYPosition (tested
 // every tenth frame), and on request (CarTeleport, the end of the controller's reset escalation).
-#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/vehicle/VehicleController.h"
@@ -26,7 +26,7 @@ class CarReSpawn : public Component {
     float minDist = 0.0f;
     glm::vec3 currentPos{0.0f};
     // Makes terrain, trees and rocks visible again after a move (the map's terrain switcher, when any).
-    std::function<void()> openTerrainRenderUpDown;
+    Event<> openTerrainRenderUpDown;
 
     void Start() override;
     void Update() override;

@@ -2,6 +2,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/vehicle/StepEventQueue.h"
+
 namespace tv {
 
 void VehicleStabilizer::Awake() {
@@ -26,8 +28,12 @@ void VehicleStabilizer::FixedUpdate() {
     Rigidbody* rb = rigid.get();
     if (!car || !rb || car->isGrounded) return;
     // The drop after a reset or respawn is not airtime.
-    if (car->speed > kJumpCashMinSpeedKmh && addJumpCash && !car->airborneAfterRespawn())
-        addJumpCash(amountValue);
+    if (car->speed > kJumpCashMinSpeedKmh && !addJumpCash.empty() && !car->airborneAfterRespawn()) {
+        StepEventQueue::AfterStep(*this, [](Component& c) {
+            auto& s = static_cast<VehicleStabilizer&>(c);
+            s.addJumpCash.Invoke(s.amountValue);
+        });
+    }
     rb->AddTorque(StabilizingTorque(rb->transform().up(), rb->angularVelocity(), stability, reflection));
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // Keeps the player car upright in the air and pays jump cash for the airtime: every physics step with no
-// wheel on the ground, above 14 km/h it calls addJumpCash(amountValue) (not while falling after a reset
-// or respawn), and it turns the body towards world up with a torque that looks ahead along its spin.
-#include <functional>
+// wheel on the ground, above 14 km/h it raises addJumpCash(amountValue) after that step (not while falling
+// after a reset or respawn), and it turns the body towards world up with a torque that looks ahead along
+// its spin.
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
@@ -22,8 +23,8 @@ class VehicleStabilizer : public Component {
     float stability = 0.33f;
     float reflection = 40.0f;
     float amountValue = 2.0f;  // jump cash per physics step in the air
-    // The drive scoring's CarJumpAddCash; the scene set-up connects it.
-    std::function<void(float)> addJumpCash;
+    // Jump cash of one step in the air; the scene set-up connects the drive scoring's CarJumpAddCash.
+    Event<float> addJumpCash;
 
     void Awake() override;
     void FixedUpdate() override;

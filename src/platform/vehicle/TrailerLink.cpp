@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/physics/Physics.h"
+#include "platform/vehicle/StepEventQueue.h"
 #include "platform/vehicle/VehicleRegistry.h"
 
 namespace tv {
@@ -17,6 +18,16 @@ void TrailerLink::DetachTrailer() {
 
 void TrailerLink::OnDisable() {
     DetachTrailer();
+}
+
+void TrailerLink::RaiseHitch(bool attached) {
+    pendingHitch_.push_back(attached);
+    StepEventQueue::AfterStep(*this, [](Component& c) {
+        auto& link = static_cast<TrailerLink&>(c);
+        std::vector<bool> changes;
+        std::swap(changes, link.pendingHitch_);
+        for (bool on : changes) link.onHitch.Invoke(on);
+    });
 }
 
 bool TrailerLink::TryHitch(VehicleController& car) {
@@ -36,7 +47,7 @@ bool TrailerLink::TryHitch(VehicleController& car) {
     if (!id) return false;
     joint_ = id;
     towing_ = Ref<VehicleController>(car);
-    if (onHitch) onHitch(true);
+    RaiseHitch(true);
     return true;
 }
 
@@ -48,7 +59,7 @@ void TrailerLink::FixedUpdate() {
             joint_ = 0;
             towing_.Reset();
             armed_ = false;
-            if (onHitch) onHitch(false);
+            RaiseHitch(false);
         }
         return;
     }

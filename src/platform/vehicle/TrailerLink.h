@@ -2,12 +2,14 @@
 // A trailer: a body on wheels that hitches itself to a car when its hitch point comes within
 // attachDistance of the car's hitch point, and follows on a ball joint until DetachTrailer(). Put it
 // on the trailer's root, next to its Rigidbody (BuildTrailer makes the whole trailer). The mission that
-// owns the trailer puts itself in carrierGameManager and listens through onHitch.
-#include <functional>
+// owns the trailer puts itself in carrierGameManager and listens to onHitch, which is raised after the
+// physics step in which the trailer hitched or lost its car.
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleDef.h"
@@ -21,7 +23,7 @@ class TrailerLink final : public Component {
     float attachDistance = 1.0f;                   // m
     bool onlyPlayerVehicle = true;                 // hitch only to the registry's player car, else to any car
     Ref<Component> carrierGameManager;             // the mission using this trailer, opaque here
-    std::function<void(bool attached)> onHitch;    // true when hitched
+    Event<bool> onHitch;                           // true when hitched, false when let go
 
     bool isAttached() const { return joint_ != 0; }
     Ref<VehicleController> attachedVehicle() const { return towing_; }
@@ -33,6 +35,8 @@ class TrailerLink final : public Component {
 
   private:
     bool TryHitch(VehicleController& car);
+    void RaiseHitch(bool attached);
+    std::vector<bool> pendingHitch_;
     int joint_ = 0;
     bool armed_ = true;
     Ref<VehicleController> towing_;
