@@ -66,6 +66,8 @@ GameSession::GameSession(const Options& options, std::istream* script, std::ostr
     if (script) {
         console_ = std::make_unique<Console>(*script, out);
         RegisterConsoleCommands(*console_, consoleContext_);
+        // Typed or piped commands: the window keeps running, and taking the player's input, between them.
+        if (window_ && options.script == "-") console_->ReadInBackground();
     }
 }
 

@@ -1,11 +1,54 @@
 #include "platform/automation/Console.h"
 
+#include <deque>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace tv {
 
 namespace {
 constexpr const char* kHelp = "help";
+}
+
+// Lines read by the background thread. Shared, because the thread may still be blocked in a read of the
+// terminal when the console goes away; it is detached and lets go of the queue when that read returns.
+struct Console::LineQueue {
+    std::mutex mutex;
+    std::deque<std::string> lines;
+    bool ended = false;
+};
+
+Console::~Console() = default;
+
+void Console::ReadInBackground() {
+    if (background_) return;
+    background_ = std::make_shared<LineQueue>();
+    std::thread([queue = background_, in = in_] {
+        std::string line;
+        while (std::getline(*in, line)) {
+            std::lock_guard lock(queue->mutex);
+            queue->lines.push_back(std::move(line));
+        }
+        std::lock_guard lock(queue->mutex);
+        queue->ended = true;
+    }).detach();
+}
+
+bool Console::NextLine(std::string& line) {
+    if (!background_) {
+        if (std::getline(*in_, line)) return true;
+        ended_ = true;
+        return false;
+    }
+    std::lock_guard lock(background_->mutex);
+    if (!background_->lines.empty()) {
+        line = std::move(background_->lines.front());
+        background_->lines.pop_front();
+        return true;
+    }
+    ended_ = background_->ended;
+    return false;
 }
 
 void Console::Register(std::string name, std::string usage, int minArgs, int maxArgs, CommandHandler handler,
@@ -83,10 +126,7 @@ bool Console::Pump() {
         }
         if (ended_) return false;
         std::string line;
-        if (!std::getline(*in_, line)) {
-            ended_ = true;
-            return false;
-        }
+        if (!NextLine(line)) return !ended_;
         Execute(line);
     }
 }

@@ -34,6 +34,12 @@ using CommandHandler = std::function<CommandResult(const CommandArgs& args)>;
 class Console {
   public:
     Console(std::istream& in, std::ostream& out) : in_(&in), out_(&out) {}
+    ~Console();
+
+    // Reads the input on a thread of its own, so that Pump() never waits for a line that has not been
+    // typed yet: a window driven from a terminal or a pipe keeps running (and taking the player's mouse
+    // and keys) between commands. Script files and headless runs read in line, which keeps them exact.
+    void ReadInBackground();
 
     // `usage` is shown in errors and in `help`; minArgs/maxArgs are checked before the handler runs
     // (maxArgs -1: any number; the rest of the line then counts as one argument when rawTail is set).
@@ -60,7 +66,11 @@ class Console {
     };
     void Emit(const std::string& text);
 
+    struct LineQueue;
+    bool NextLine(std::string& line);  // false: nothing to run now (see ended_)
+
     std::istream* in_;
+    std::shared_ptr<LineQueue> background_;
     std::ostream* out_;
     std::map<std::string, Command> commands_;
     std::function<std::optional<std::string>()> pending_;
