@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "core/SavedKeys.h"
 #include "driving/CarGameManager.h"
 #include "driving/DriveHud.h"
 #include "driving/DriveScreens.h"
@@ -12,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/localization/Localization.h"
 #include "platform/physics/Physics.h"
+#include "platform/store/PreferenceStore.h"
 #include "platform/ui/Ui.h"
 #include "platform/vehicle/Vehicle.h"
 
@@ -29,6 +31,8 @@ void DriftingDriveFrame(benchmark::State& state) {
     VehicleController& car = BuildVehicle(DefaultVehicleDef(), root);
     root.AddComponent<TotalDistance>();
     VehicleRegistry::Get().RegisterPlayerVehicle(car);
+    // The player's saved drive mode, which the pause menu applies when it starts.
+    Prefs().SetInt(keys::kDriveMode, kBehaviorDrift);
     VehicleSettings::Get().SetBehavior(kBehaviorDrift);
     VehicleBot& bot = root.AddComponent<VehicleBot>();
     bot.mode = VehicleBot::Mode::DriftCircle;
