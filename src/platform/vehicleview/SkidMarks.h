@@ -3,7 +3,7 @@
 // call. Segments live in a ring buffer (the oldest is reused when it is full) and fade out over the
 // last part of their life (about a minute in all). One SkidMarks object per scene; it samples the
 // wheels of the cars it tracks (the player vehicle by default) after every physics step, so it needs
-// no vehicle hook — the game keeps onSkidSegment for itself. Code may also add segments directly.
+// no vehicle event (onSkidSegment stays for the scoring and others). Code may also add segments directly.
 //
 // The mesh is in world space: leave the object at the origin, unrotated.
 #include <cstdint>
