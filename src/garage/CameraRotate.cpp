@@ -97,14 +97,17 @@ ui::Rect CameraRotate::FreeScreenRect() const {
     const glm::vec2 screen = ui::UiSystem::Get().screenSize();
     const ui::Rect whole{{0.0f, 0.0f}, {1.0f, 1.0f}};
     if (screen.x <= 0.0f || screen.y <= 0.0f) return whole;
+    auto shown = [](const ui::RectTransform* r) {
+        return r && r->gameObject().activeInHierarchy() && r->laidOut();
+    };
+    // The card alone is the home screen's, where the orbit frames the car as it is.
+    if (!shown(coveringPanel.get())) return whole;
     std::vector<ui::Rect> covers;
     for (const Ref<ui::RectTransform>& ref : {coveringPanel, coveringCard}) {
-        const ui::RectTransform* panel = ref.get();
-        if (!panel || !panel->gameObject().activeInHierarchy() || !panel->laidOut()) continue;
-        const ui::Rect r = panel->screenBounds();
+        if (!shown(ref.get())) continue;
+        const ui::Rect r = ref->screenBounds();
         covers.push_back({r.min / screen, r.size / screen});
     }
-    if (covers.empty()) return whole;
     // Each panel is passed on one of its four sides; of the rectangles those choices leave, the one the
     // framed car is largest in wins.
     const float aspect = screen.x / screen.y;
