@@ -40,15 +40,17 @@ void DriftingDriveFrame(benchmark::State& state) {
     ui::Canvas& hud = ui::CreateCanvas("DriveCanvas", 10);
     ui::RectTransform& safe = ui::CreateSafeArea(hud);
     PauseMenu& menu = GameObject::Create("PauseMenu").AddComponent<PauseMenu>();
-    BuildDriveHud(safe, menu);
+    PauseMenu::Refs refs;
+    BuildDriveHud(safe, refs);
     CarGameManager& manager = GameObject::Create("CarGameManager").AddComponent<CarGameManager>();
     BuildCarGameScreens(safe, manager);
     BuildPauseButton(safe, menu);
     ui::Canvas& pause = ui::CreateCanvas("PauseCanvas", 20);
-    BuildPauseScreen(ui::CreateSafeArea(pause), menu);
+    BuildPauseScreen(ui::CreateSafeArea(pause), menu, refs);
     // The cover the pause menu fades out at start, as the drive loop builds it.
     ui::Canvas& cover = ui::CreateCanvas("CoverCanvas", 30);
-    BuildCover(cover, menu);
+    BuildCover(cover, refs);
+    menu.Wire(refs);
     Ref<CarGameManager> m(manager);
     car.onSkidSegment.AddListener([m](VehicleWheel&, const SkidSegment&) {
         if (m) m->CarSkidAddCash(CarGameManager::kSkidCashPerWheelStep);

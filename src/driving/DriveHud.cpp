@@ -8,17 +8,17 @@
 
 namespace tv {
 
-void BuildDriveHud(ui::RectTransform& safe, PauseMenu& menu) {
+void BuildDriveHud(ui::RectTransform& safe, PauseMenu::Refs& refs) {
     // The controls first, so that the dashboard's buttons sit above them where they meet.
     ui::RectTransform& controls = ui::CreateRect(safe.transform(), "controls");
     controls.SetAnchorPreset(ui::AnchorPreset::StretchAll);
     controls.Stretch();
-    menu.controls = Ref<GameObject>(controls.gameObject());
+    refs.controls = Ref<GameObject>(controls.gameObject());
     TouchDriveButtons& touch = BuildTouchDriveButtons(controls.transform());
     touch.SetGasType(Prefs().GetInt(keys::kGasType));
 
     DashboardDisplay& dashboard = BuildDashboard(safe.transform());
-    menu.dashboard = Ref<GameObject>(dashboard.gameObject());
+    refs.dashboard = Ref<GameObject>(dashboard.gameObject());
 }
 
 }  // namespace tv

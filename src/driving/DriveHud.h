@@ -6,6 +6,6 @@
 
 namespace tv {
 
-void BuildDriveHud(ui::RectTransform& safeArea, PauseMenu& menu);
+void BuildDriveHud(ui::RectTransform& safeArea, PauseMenu::Refs& refs);
 
 }  // namespace tv

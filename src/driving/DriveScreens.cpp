@@ -134,12 +134,12 @@ void BuildPauseButton(ui::RectTransform& safe, PauseMenu& menu) {
     });
 }
 
-void BuildCover(ui::Canvas& canvas, PauseMenu& menu) {
+void BuildCover(ui::Canvas& canvas, PauseMenu::Refs& refs) {
     ui::Image& cover = ui::CreateImage(canvas.transform(), "FadeImage", ui::kBlack);
     ui::RectOf(cover).SetAnchorPreset(ui::AnchorPreset::StretchAll);
     ui::RectOf(cover).Stretch();
     cover.raycastTarget = false;
-    menu.FadeImage = Ref<ui::Image>(cover);
+    refs.FadeImage = Ref<ui::Image>(cover);
 }
 
 }  // namespace tv

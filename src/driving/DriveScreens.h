@@ -13,10 +13,10 @@ namespace tv {
 // Banner and pop-ups under `safeArea` (a HUD canvas's safe area), all hidden; sets the manager's fields.
 void BuildCarGameScreens(ui::RectTransform& safeArea, CarGameManager& manager);
 // The pause screen under `safeArea` of a canvas drawn above the HUD, hidden; binds its buttons.
-void BuildPauseScreen(ui::RectTransform& safeArea, PauseMenu& menu);
+void BuildPauseScreen(ui::RectTransform& safeArea, PauseMenu& menu, PauseMenu::Refs& refs);
 // The pause button of the HUD (top left, a driving-size touch target), bound to GamePausedOpen.
 void BuildPauseButton(ui::RectTransform& safeArea, PauseMenu& menu);
 // A black image over the whole canvas that the pause menu fades out at scene start.
-void BuildCover(ui::Canvas& canvas, PauseMenu& menu);
+void BuildCover(ui::Canvas& canvas, PauseMenu::Refs& refs);
 
 }  // namespace tv

@@ -54,6 +54,8 @@ struct PauseMenuRefs {
 class PauseMenu : public Component, public PauseMenuRefs {
   public:
     using Refs = PauseMenuRefs;
+    // The builders fill one Refs and hand it over here in one piece, before the menu starts.
+    void Wire(const Refs& refs) { static_cast<Refs&>(*this) = refs; }
     static constexpr double kInitDelaySeconds = 0.3;
     static constexpr double kFadeDelaySeconds = 0.25;
     static constexpr float kFadeSeconds = 1.55f;

@@ -63,14 +63,14 @@ ui::Label& Stat(Transform& parent, const char* name, const std::string& caption,
 
 }  // namespace
 
-void BuildPauseScreen(ui::RectTransform& safe, PauseMenu& menu) {
+void BuildPauseScreen(ui::RectTransform& safe, PauseMenu& menu, PauseMenu::Refs& refs) {
     ui::Image& screen = ui::CreateImage(safe.transform(), "pausedScreen", {0.0f, 0.0f, 0.0f, 0.55f});
     ui::RectOf(screen).SetAnchorPreset(ui::AnchorPreset::StretchAll);
     ui::RectOf(screen).Stretch(-st::kSafeArea, -st::kSafeArea, -st::kSafeArea, -st::kSafeArea);
-    menu.pausedScreen = Ref<GameObject>(screen.gameObject());
+    refs.pausedScreen = Ref<GameObject>(screen.gameObject());
     ui::ScreenStack& stack = menu.gameObject().AddComponent<ui::ScreenStack>();
     stack.escapeGoesBack = false;  // the drive controls own Esc: it opens the menu and closes it
-    menu.screenStack = Ref<ui::ScreenStack>(stack);
+    refs.screenStack = Ref<ui::ScreenStack>(stack);
 
     ui::Image& panel = ui::CreatePanel(screen.transform(), "pausePanel", {1280.0f, 860.0f});
     Transform& p = panel.transform();
@@ -93,31 +93,31 @@ void BuildPauseScreen(ui::RectTransform& safe, PauseMenu& menu) {
     ui::Label& gems =
         Text(p, "diamondTxt", "", st::kFontTitle, true, {140.0f, 70.0f}, st::kDiamond, ui::TextAlign::Left);
     ui::RectOf(gems).SetPosition({532.0f, 360.0f});
-    menu.cashTxt = Ref<ui::Label>(cash);
-    menu.diamondTxt = Ref<ui::Label>(gems);
+    refs.cashTxt = Ref<ui::Label>(cash);
+    refs.diamondTxt = Ref<ui::Label>(gems);
 
     // The car's distances, left column.
     ui::RectTransform& stats = ui::CreateRect(p, "distances", {420.0f, 460.0f});
     stats.SetPosition({-360.0f, 40.0f});
-    menu.driveDistanceTxt =
+    refs.driveDistanceTxt =
         Ref<ui::Label>(Stat(stats.transform(), "driveDistanceTxt", Caption("pauseDriven"), 150.0f));
-    menu.driftDistanceTxt =
+    refs.driftDistanceTxt =
         Ref<ui::Label>(Stat(stats.transform(), "driftDistanceTxt", Caption("pauseDrifted"), 0.0f));
-    menu.jumpDistanceTxt =
+    refs.jumpDistanceTxt =
         Ref<ui::Label>(Stat(stats.transform(), "jumpDistanceTxt", Caption("pauseAirborne"), -150.0f));
 
     // The assist switches, right column.
     ui::RectTransform& switches = ui::CreateRect(p, "assists", {560.0f, 540.0f});
     switches.SetPosition({290.0f, 40.0f});
     Transform& s = switches.transform();
-    menu.driveModeTXT = Ref<ui::Label>(SwitchRow(s, "SetDriveMode", Caption("pauseDriveMode"), "driveModeTXT",
+    refs.driveModeTXT = Ref<ui::Label>(SwitchRow(s, "SetDriveMode", Caption("pauseDriveMode"), "driveModeTXT",
                                                  216.0f, menu, &PauseMenu::SetDriveMode));
-    menu.gasTypeTxt = Ref<ui::Label>(SwitchRow(s, "SetGasType", Caption("pausePedals"), "gasTypeTxt", 108.0f,
+    refs.gasTypeTxt = Ref<ui::Label>(SwitchRow(s, "SetGasType", Caption("pausePedals"), "gasTypeTxt", 108.0f,
                                                menu, &PauseMenu::SetGasType));
-    menu.absOnOff = Ref<ui::Label>(SwitchRow(s, "setABS", "ABS", "absOnOff", 0.0f, menu, &PauseMenu::setABS));
-    menu.tcsOnOff =
+    refs.absOnOff = Ref<ui::Label>(SwitchRow(s, "setABS", "ABS", "absOnOff", 0.0f, menu, &PauseMenu::setABS));
+    refs.tcsOnOff =
         Ref<ui::Label>(SwitchRow(s, "setTCS", "TCS", "tcsOnOff", -108.0f, menu, &PauseMenu::setTCS));
-    menu.espOnOff =
+    refs.espOnOff =
         Ref<ui::Label>(SwitchRow(s, "setESP", "ESP", "espOnOff", -216.0f, menu, &PauseMenu::setESP));
 
     // The way out, bottom row.
@@ -138,7 +138,7 @@ void BuildPauseScreen(ui::RectTransform& safe, PauseMenu& menu) {
     ui::Button& leave = ui::CreateButton(p, "gameLeaveButton", Caption("pauseLeaveMission"), {340.0f, 90.0f});
     ui::RectOf(leave).SetPosition({-400.0f, -230.0f});
     leave.gameObject().SetActive(false);
-    menu.gameLeaveButton = Ref<GameObject>(leave.gameObject());
+    refs.gameLeaveButton = Ref<GameObject>(leave.gameObject());
 
     screen.gameObject().SetActive(false);
 }

@@ -126,14 +126,16 @@ void AddDriveLoop(const DriveSceneAnchors& anchors) {
     ui::RectTransform& hudSafe = ui::CreateSafeArea(hud);
     GameObject& pauseHost = GameObject::Create("PauseMenu");
     PauseMenu& menu = pauseHost.AddComponent<PauseMenu>();
-    BuildDriveHud(hudSafe, menu);
+    PauseMenu::Refs refs;
+    BuildDriveHud(hudSafe, refs);
     AddCarGameManager(hudSafe);
     BuildPauseButton(hudSafe, menu);
 
     ui::Canvas& pauseCanvas = ui::CreateCanvas("PauseCanvas", 20);
-    BuildPauseScreen(ui::CreateSafeArea(pauseCanvas), menu);
+    BuildPauseScreen(ui::CreateSafeArea(pauseCanvas), menu, refs);
     ui::Canvas& coverCanvas = ui::CreateCanvas("CoverCanvas", 30);
-    BuildCover(coverCanvas, menu);
+    BuildCover(coverCanvas, refs);
+    menu.Wire(refs);
 
     AddDrivingCamera();
     GameObject::Create("SkidMarks").AddComponent<SkidMarks>();

@@ -26,8 +26,10 @@ class PauseMenuTest : public DriveFixture {
         ui::Canvas& canvas = ui::CreateCanvas("PauseCanvas", 20);
         GameObject& host = GameObject::Create("PauseMenu");
         PauseMenu& menu = host.AddComponent<PauseMenu>();
-        BuildPauseScreen(ui::CreateSafeArea(canvas), menu);
-        BuildCover(canvas, menu);
+        PauseMenu::Refs refs;
+        BuildPauseScreen(ui::CreateSafeArea(canvas), menu, refs);
+        BuildCover(canvas, refs);
+        menu.Wire(refs);
         for (auto* field : {&menu.manualGas, &menu.graDualGas, &menu.manualBrake, &menu.gradualBrake,
                             &menu.controls, &menu.dashboard}) {
             *field = Ref<GameObject>(GameObject::Create("stand-in"));
