@@ -3,20 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/constants.hpp>
 #include <limits>
+
+#include "content/MapData.h"
+#include "platform/engine/Log.h"
 
 namespace tv::content {
 namespace {
-
-std::vector<glm::vec3> Oval(glm::vec3 centre, float radiusX, float radiusZ, int points) {
-    std::vector<glm::vec3> line;
-    for (int i = 0; i <= points; ++i) {
-        float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(points);
-        line.push_back(centre + glm::vec3(std::cos(a) * radiusX, 0.0f, std::sin(a) * radiusZ));
-    }
-    return line;
-}
 
 // Plain float arithmetic: this runs for every candidate spot of the dressing, in debug builds too.
 float SegmentDistanceSquared(float px, float pz, float ax, float az, float bx, float bz) {
@@ -41,34 +34,24 @@ float ZoneDistance(const WorldZone& z, glm::vec2 p) {
 }  // namespace
 
 WorldLayout DriveMapLayout() {
-    using namespace drive_map;
-    WorldLayout l;
-    l.halfSizeM = 800.0f;
-    l.wallInsetM = 5.0f;
-    // The straight runs north from behind the spawn into a turning circle short of the north fence.
-    l.roads.push_back({"Straight", {{0, 0.02f, -200}, {0, 0.02f, kStraightEndZ}}, 10.0f});
-    l.roads.push_back(
-        {"Loop", Oval(kLoopCentre + glm::vec3(0, 0.02f, 0), kLoopRadiiM.x, kLoopRadiiM.y, 96), 10.0f});
-    l.roads.push_back(
-        {"TurnCircle",
-         Oval(kTurnCircleCentre + glm::vec3(0, 0.021f, 0), kTurnCircleRadiusM, kTurnCircleRadiusM, 48),
-         10.0f});
-    l.roads.push_back(
-        {"LinkSouth", {{-20, 0.021f, 0}, {kLoopCentre.x - kLoopRadiiM.x, 0.021f, kLoopCentre.z}}, 10.0f});
+    MapDataResult loaded = LoadMapAsset();
+    if (!loaded.ok()) {
+        Log::Error("The map cannot be read: {}", loaded.error);
+        return {};
+    }
+    return std::move(loaded.map.layout);
+}
 
-    l.ramps.push_back({"RampSmall", {30, 0, 120}, 0.0f, {6.0f, 10.0f, 1.6f}, 45.0f, 16.0f});
-    l.ramps.push_back({"RampBig", {30, 0, 420}, 0.0f, {9.0f, 16.0f, 3.6f}, 90.0f, 24.0f});
+WorldZone PadKeepOut(const WorldPad& pad) {
+    const float half = pad.sizeM * 0.5f + 4.0f;
+    return {pad.name, {pad.centre.x, pad.centre.z}, {half, half}};
+}
 
-    const float pad = kDriftPadSizeM * 0.5f;
-    l.zones.push_back({"DriftPad", {kDriftPadCentre.x, kDriftPadCentre.z}, {pad + 4.0f, pad + 4.0f}});
-    const float slopeLength = kSlopeRunM * 2.0f + kPlateauLengthM;
+WorldZone SlopeKeepOut(const WorldSlope& s) {
     // The slope with a run-up and a run-out at both ends.
-    l.zones.push_back({"Slope",
-                       {kSlopeOrigin.x, kSlopeOrigin.z + slopeLength * 0.5f},
-                       {kSlopeWidthM * 0.5f + 3.0f, slopeLength * 0.5f + 25.0f}});
-    l.zones.push_back({"Spawn", {0, -10}, {6, 20}});
-    l.zones.push_back({"TeleportVolume", {120, 600}, {8, 8}});
-    return l;
+    const float length = s.lengthM();
+    return {
+        s.name, {s.origin.x, s.origin.z + length * 0.5f}, {s.widthM * 0.5f + 3.0f, length * 0.5f + 25.0f}};
 }
 
 WorldZone RampKeepOut(const WorldRamp& ramp) {

@@ -1,10 +1,13 @@
 #pragma once
-// The drivable layout of an open map as plain data: road centre lines, jump ramps with their landing
-// runs, paved areas and the spots the drive loop uses (spawns, respawns, teleport targets). The map
-// builder makes its roads and ramps from it, and world dressing asks it where nothing may stand, so the
-// two never disagree. DriveMapLayout() is the first open map; KeepOutDistance() is the query.
+// The drivable layout of an open map as plain data: the road network (roads with their lanes, crossings
+// with the lane paths through them, speed limits, the traffic side), jump ramps with their landing runs,
+// paved pads, slopes, the zones kept clear and where the dressing stands. A map file (content/MapData.h)
+// fills it; the map builder makes its roads and ramps from it, and world dressing asks it where nothing
+// may stand, so the two never disagree. DriveMapLayout() is the first open map; KeepOutDistance() is the
+// query.
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,10 +15,50 @@
 
 namespace tv::content {
 
+enum class TrafficSide { Right, Left };
+// A lane's side of the road, seen from its start looking towards its end. With right-hand traffic the
+// right lanes run from start to end; with left-hand traffic the left ones do.
+enum class LaneSide { Right, Left };
+enum class RoadEnd { Start, End };
+
+struct RoadLane {
+    LaneSide side = LaneSide::Right;
+    int index = 0;                  // 0 next to the centre line
+    std::vector<glm::vec3> points;  // in the direction a car drives it
+};
+
+// One edge of the road network, drawn as one strip along its centre line.
 struct WorldRoad {
     std::string name;
     std::vector<glm::vec3> centreLine;
     float widthM = 10.0f;
+    int lanesPerDirection = 1;
+    float speedLimitKmh = 50.0f;
+    bool sideObject = false;  // drawn, but no traffic drives it
+    std::vector<RoadLane> lanes;
+};
+
+struct CrossingConnection {
+    int road = 0;  // index into WorldLayout::roads
+    RoadEnd end = RoadEnd::Start;
+};
+
+// A way through a crossing from a lane arriving at one connection to a lane leaving by another.
+struct LanePath {
+    int fromConnection = 0;
+    int fromLane = 0;
+    int toConnection = 0;
+    int toLane = 0;
+    float speedLimitKmh = 30.0f;
+    std::vector<glm::vec3> points;
+};
+
+// Where road ends meet. A road end in no crossing is a dead end.
+struct WorldCrossing {
+    std::string name;
+    glm::vec3 position{0.0f};
+    std::vector<CrossingConnection> connections;
+    std::vector<LanePath> lanePaths;
 };
 
 struct WorldRamp {
@@ -35,44 +78,117 @@ struct WorldZone {
     float yawDeg = 0.0f;
 };
 
+struct GuideRing {
+    std::string name;
+    float radiusM = 25.0f;
+};
+
+// A square paved area to drift on, with painted guide circles, a low barrier along its west side, and
+// crash barriers and cones that the dressing puts round it.
+struct WorldPad {
+    std::string name;
+    glm::vec3 centre{0.0f};
+    float sizeM = 200.0f;
+    std::vector<GuideRing> guideRings;
+    float westBarrierLengthM = 0.0f;  // 0: none
+};
+
+// A slope up to a plateau and down again, rising towards +Z from its origin.
+struct WorldSlope {
+    std::string name;
+    glm::vec3 origin{0.0f};
+    float widthM = 14.0f;
+    float runM = 40.0f;  // each of the up and down slopes
+    float plateauLengthM = 20.0f;
+    float angleDeg = 10.0f;
+    float lengthM() const { return runM * 2.0f + plateauLengthM; }
+};
+
+// Where the seeded dressing puts what (WorldPlan.h); the seed picks the details.
+struct BuildingRow {
+    float side = 1.0f;      // +1 east of the straight (x > 0), -1 west
+    float frontXM = 14.0f;  // the fronts stand on |x| = frontXM
+    float fromZ = 0.0f, toZ = 0.0f;
+    bool houses = false;       // houses, or offices with some towers
+    float towerChance = 0.0f;  // offices only
+};
+
+struct WarehouseRow {
+    glm::vec2 from{0.0f};  // x, z of the first
+    bool alongX = true;    // or along z
+    float to = 0.0f;       // the row stops before this x or z
+    float stepM = 40.0f;
+    float jitterM = 0.0f;  // along the row, random
+    float yawDeg = 0.0f;
+};
+
+struct LampRow {
+    float offsetXM = 7.6f;  // both sides of the straight at ±offsetXM
+    float fromZ = 0.0f, toZ = 0.0f;
+    float stepM = 36.0f;
+    float staggerM = 18.0f;  // the east side is shifted this far along
+};
+
+// Chevrons outside a bend of an oval road, at these angles round its centre.
+struct CurveSignSet {
+    glm::vec2 centre{0.0f};
+    glm::vec2 radiiM{100.0f};
+    std::vector<float> atDeg;
+    float outM = 9.0f;
+};
+
+struct DressingZones {
+    std::uint32_t seed = 1;
+    std::vector<BuildingRow> buildingRows;
+    std::vector<WarehouseRow> warehouseRows;
+    std::vector<LampRow> lampRows;
+    std::vector<CurveSignSet> curveSigns;
+    int rockClusters = 0, loneRocks = 0;
+    int groves = 0, loneTrees = 0;
+    float treeBeltSpacingM = 11.0f;
+};
+
 struct WorldLayout {
     float halfSizeM = 800.0f;  // the ground reaches ±halfSizeM
     float wallInsetM = 5.0f;   // the perimeter fence stands this far inside the ground's edge
     float runOffM = 8.0f;      // a gravel bed before the fence slows a car that leaves the map
+    TrafficSide trafficSide = TrafficSide::Right;
     std::vector<WorldRoad> roads;
+    std::vector<WorldCrossing> crossings;
     std::vector<WorldRamp> ramps;
-    std::vector<WorldZone> zones;
+    std::vector<WorldPad> pads;
+    std::vector<WorldSlope> slopes;
+    std::vector<WorldZone> zones;  // the pads' and slopes' own zones first, then the map's
+    DressingZones dressing;
 
     float wallLineM() const { return halfSizeM - wallInsetM; }
     float runOffLineM() const { return wallLineM() - runOffM; }  // where the gravel starts
 };
 
-// The first open map: a straight ending in a turning circle, a loop west of it with a link road, a drift
-// pad east of it, two jump ramps beside the straight and a 10° slope.
+// The first open map's layout, read from its map file (MapData.h); empty, with the error logged, when
+// the file is broken.
 WorldLayout DriveMapLayout();
 
 // The ramp's footprint plus its landing run as one rectangle.
 WorldZone RampKeepOut(const WorldRamp& ramp);
+// A pad and a slope keep their area and a margin clear.
+WorldZone PadKeepOut(const WorldPad& pad);
+WorldZone SlopeKeepOut(const WorldSlope& slope);
 
 // Metres from the point (x, z) to the nearest road edge, ramp, landing run or zone; negative inside one.
 float KeepOutDistance(const WorldLayout& layout, glm::vec2 pointXZ);
 // Metres from the point to the nearest road edge only (negative on the road).
 float RoadDistance(const WorldLayout& layout, glm::vec2 pointXZ);
 
-// Named places of the first open map, shared by its builder and its dressing.
+// Landmarks of the first open map that tests and tools drive to. The map file is what places them;
+// MapDataTest checks the file still puts them here.
 namespace drive_map {
 inline constexpr glm::vec3 kDriftPadCentre{260.0f, 0.0f, 220.0f};
 inline constexpr float kDriftPadSizeM = 200.0f;
-inline constexpr glm::vec3 kSlopeOrigin{-60.0f, 0.0f, 150.0f};
-inline constexpr float kSlopeWidthM = 14.0f;
-inline constexpr float kSlopeRunM = 40.0f;  // each of the up and down slopes
-inline constexpr float kPlateauLengthM = 20.0f;
 // The straight ends in a turning circle well short of the north fence.
 inline constexpr glm::vec3 kTurnCircleCentre{0.0f, 0.0f, 740.0f};
 inline constexpr float kTurnCircleRadiusM = 28.0f;
 inline constexpr float kStraightEndZ = kTurnCircleCentre.z - kTurnCircleRadiusM;
-inline constexpr glm::vec3 kLoopCentre{-260.0f, 0.0f, 400.0f};
-inline constexpr glm::vec2 kLoopRadiiM{240.0f, 380.0f};
 }  // namespace drive_map
 
 }  // namespace tv::content

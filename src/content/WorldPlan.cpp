@@ -75,7 +75,7 @@ class Planner {
         PlanTown();
         PlanWarehouses();
         PlanLamps();
-        PlanDriftPad();
+        PlanDriftPads();
         PlanRampSigns();
         PlanLoopSigns();
         PlanRocks();
@@ -84,6 +84,8 @@ class Planner {
     }
 
   private:
+    const DressingZones& zones() const { return layout_.dressing; }
+
     bool Clear(glm::vec2 p, float r, float margin) const {
         const float inner = layout_.runOffLineM() - 1.0f;  // the gravel bed stays clear
         if (std::abs(p.x) + r > inner || std::abs(p.y) + r > inner) return false;
@@ -153,54 +155,54 @@ class Planner {
     }
 
     void PlanTown() {
-        const float endZ = drive_map::kStraightEndZ - 4.0f;
-        // Downtown on the north part of the straight: a front row of offices, towers behind.
-        Row(+1, 14.0f, 530.0f, endZ, [&] { return rng_.Value() < 0.2f ? Tower() : Office(); });
-        Row(+1, 48.0f, 535.0f, endZ, [&] { return rng_.Value() < 0.6f ? Tower() : Office(); });
-        Row(-1, 14.0f, 560.0f, endZ, [&] { return rng_.Value() < 0.25f ? Tower() : Office(); });
-        // Houses on the south part, around the start.
-        Row(+1, 14.0f, -190.0f, 95.0f, [&] { return House(); });
-        Row(+1, 34.0f, -185.0f, 95.0f, [&] { return House(); });
-        Row(-1, 14.0f, -190.0f, -12.0f, [&] { return House(); });
-        Row(-1, 34.0f, -185.0f, -5.0f, [&] { return House(); });
+        // Offices with some towers, or houses, fronts along the straight.
+        for (const BuildingRow& row : zones().buildingRows) {
+            if (row.houses)
+                Row(row.side, row.frontXM, row.fromZ, row.toZ, [&] { return House(); });
+            else
+                Row(row.side, row.frontXM, row.fromZ, row.toZ,
+                    [&] { return rng_.Value() < row.towerChance ? Tower() : Office(); });
+        }
     }
 
     void PlanWarehouses() {
-        // An industrial strip south and east of the drift pad.
-        const glm::vec3 pad = drive_map::kDriftPadCentre;
-        const float half = drive_map::kDriftPadSizeM * 0.5f;
-        for (float x = pad.x - half + 10.0f; x < pad.x + half; x += 40.0f) {
-            PlacedBuilding b = Warehouse();
-            b.position = {x + rng_.Range(-3.0f, 3.0f), 0.0f, pad.z - half - 30.0f};
-            b.yawDeg = 90.0f;  // doors face the pad, to the north
-            TryBuilding(b);
-        }
-        for (float z = pad.z - half + 20.0f; z < pad.z + half; z += 45.0f) {
-            PlacedBuilding b = Warehouse();
-            b.position = {pad.x + half + 30.0f, 0.0f, z};
-            b.yawDeg = 0.0f;  // doors face the pad, to the west
-            TryBuilding(b);
+        // An industrial strip, doors facing the way the row's yaw turns them.
+        for (const WarehouseRow& row : zones().warehouseRows) {
+            for (float s = row.alongX ? row.from.x : row.from.y; s < row.to; s += row.stepM) {
+                PlacedBuilding b = Warehouse();
+                const float jitter = row.jitterM > 0.0f ? rng_.Range(-row.jitterM, row.jitterM) : 0.0f;
+                b.position = row.alongX ? glm::vec3(s + jitter, 0.0f, row.from.y)
+                                        : glm::vec3(row.from.x, 0.0f, s + jitter);
+                b.yawDeg = row.yawDeg;
+                TryBuilding(b);
+            }
         }
     }
 
     void PlanLamps() {
         // Both sides of the straight, staggered, a little off the kerb.
-        for (float z = -180.0f; z <= drive_map::kStraightEndZ - 10.0f; z += 36.0f) {
-            for (float side : {-1.0f, 1.0f}) {
-                glm::vec3 p(side * 7.6f, 0.0f, z + (side > 0 ? 18.0f : 0.0f));
-                glm::vec2 q(p.x, p.z);
-                if (KeepOutDistance(layout_, q) < 1.5f || RoadDistance(layout_, q) < 1.5f) continue;
-                if (!taken_.Free(q, kLampFootprintM + 0.5f)) continue;
-                taken_.Take(q, kLampFootprintM);
-                // The arm reaches over the road: local +X towards x = 0.
-                out_.lamps.push_back({p, side > 0 ? 180.0f : 0.0f});
+        for (const LampRow& row : zones().lampRows) {
+            for (float z = row.fromZ; z <= row.toZ; z += row.stepM) {
+                for (float side : {-1.0f, 1.0f}) {
+                    glm::vec3 p(side * row.offsetXM, 0.0f, z + (side > 0 ? row.staggerM : 0.0f));
+                    glm::vec2 q(p.x, p.z);
+                    if (KeepOutDistance(layout_, q) < 1.5f || RoadDistance(layout_, q) < 1.5f) continue;
+                    if (!taken_.Free(q, kLampFootprintM + 0.5f)) continue;
+                    taken_.Take(q, kLampFootprintM);
+                    // The arm reaches over the road: local +X towards x = 0.
+                    out_.lamps.push_back({p, side > 0 ? 180.0f : 0.0f});
+                }
             }
         }
     }
 
-    void PlanDriftPad() {
-        const glm::vec3 c = drive_map::kDriftPadCentre;
-        const float h = drive_map::kDriftPadSizeM * 0.5f + 3.0f;
+    void PlanDriftPads() {
+        for (const WorldPad& pad : layout_.pads) PlanDriftPad(pad);
+    }
+
+    void PlanDriftPad(const WorldPad& pad) {
+        const glm::vec3 c = pad.centre;
+        const float h = pad.sizeM * 0.5f + 3.0f;
         // Crash barriers on three sides; the south side leaves a gap to drive in, the west side is
         // the open edge towards the straight (the map builder keeps a low wall in its middle).
         out_.barriers.push_back({c + glm::vec3(-h, 0, h), c + glm::vec3(h, 0, h)});
@@ -237,15 +239,15 @@ class Planner {
     }
 
     void PlanLoopSigns() {
-        // Curve chevrons outside the tight north and south ends of the loop, facing its centre.
-        const glm::vec3 c = drive_map::kLoopCentre;
-        const glm::vec2 radii = drive_map::kLoopRadiiM;
-        for (float endDeg : {90.0f, 270.0f}) {
-            for (float offDeg : {-14.0f, -7.0f, 0.0f, 7.0f, 14.0f}) {
-                float a = glm::radians(endDeg + offDeg);
+        // Curve chevrons outside the tight bends of an oval road, facing its centre.
+        for (const CurveSignSet& set : zones().curveSigns) {
+            const glm::vec3 c(set.centre.x, 0.0f, set.centre.y);
+            const glm::vec2 radii = set.radiiM;
+            for (float atDeg : set.atDeg) {
+                float a = glm::radians(atDeg);
                 glm::vec3 onRoad = c + glm::vec3(std::cos(a) * radii.x, 0, std::sin(a) * radii.y);
                 glm::vec3 out = glm::normalize(onRoad - c);
-                glm::vec3 p = onRoad + out * 9.0f;
+                glm::vec3 p = onRoad + out * set.outM;
                 glm::vec2 q(p.x, p.z);
                 if (RoadDistance(layout_, q) < 2.0f || !Clear(q, 0.6f, 1.0f)) continue;
                 taken_.Take(q, 0.6f);
@@ -262,7 +264,7 @@ class Planner {
 
     void PlanRocks() {
         const float inner = layout_.wallLineM() - 20.0f;
-        for (int cluster = 0; cluster < 12; ++cluster) {
+        for (int cluster = 0; cluster < zones().rockClusters; ++cluster) {
             glm::vec2 c(rng_.Range(-inner, inner), rng_.Range(-inner, inner));
             int n = rng_.Range(3, 7);
             for (int i = 0; i < n; ++i) {
@@ -270,7 +272,7 @@ class Planner {
                 AddRock(p, i == 0 ? rng_.Range(2.5f, 4.5f) : rng_.Range(0.6f, 2.0f));
             }
         }
-        for (int i = 0; i < 25; ++i)
+        for (int i = 0; i < zones().loneRocks; ++i)
             AddRock({rng_.Range(-inner, inner), rng_.Range(-inner, inner)}, rng_.Range(0.8f, 3.0f));
     }
 
@@ -290,7 +292,7 @@ class Planner {
     void PlanTrees() {
         const float inner = layout_.wallLineM() - 12.0f;
         // Groves of mixed trees.
-        for (int grove = 0; grove < 34; ++grove) {
+        for (int grove = 0; grove < zones().groves; ++grove) {
             glm::vec2 c(rng_.Range(-inner, inner), rng_.Range(-inner, inner));
             if (KeepOutDistance(layout_, c) < 12.0f) continue;
             float radius = rng_.Range(14.0f, 34.0f);
@@ -302,10 +304,11 @@ class Planner {
             }
         }
         // Lone trees over the fields.
-        for (int i = 0; i < 150; ++i) AddTree({rng_.Range(-inner, inner), rng_.Range(-inner, inner)}, 0.45f);
+        for (int i = 0; i < zones().loneTrees; ++i)
+            AddTree({rng_.Range(-inner, inner), rng_.Range(-inner, inner)}, 0.45f);
         // A belt of conifers along the walls so the map's edge reads as woodland, not a wall.
         const float belt = layout_.wallLineM() - 10.0f;
-        for (float s = -belt; s < belt; s += 11.0f) {
+        for (float s = -belt; s < belt; s += zones().treeBeltSpacingM) {
             for (int side = 0; side < 4; ++side) {
                 float across = belt - rng_.Range(0.0f, 14.0f), along = s + rng_.Range(-3.0f, 3.0f);
                 glm::vec2 p = side == 0   ? glm::vec2(along, across)

@@ -1,9 +1,9 @@
 #pragma once
 // Where the world's dressing stands: buildings of the town block, trees, rocks, street lamps, crash
-// barriers, traffic cones and chevron signs, planned as plain data from a layout and a seed. The same
-// seed gives the same plan on every platform; nothing is put on a road, ramp, landing run or paved
-// zone of the layout. PlanWorldDressing() is called by the map builder (and tests); WorldDressing.h
-// turns a plan into objects.
+// barriers, traffic cones and chevron signs, planned as plain data from a layout's dressing zones
+// (rows, counts) and a seed. The same seed gives the same plan on every platform; nothing is put on a
+// road, ramp, landing run or paved zone of the layout. PlanWorldDressing() is called by the map builder (and
+// tests); WorldDressing.h turns a plan into objects.
 #include <glm/glm.hpp>
 
 #include <cstdint>
@@ -72,7 +72,7 @@ inline constexpr float kLampFootprintM = 0.4f;
 inline constexpr float kTreeColliderRoadDistanceM = 30.0f;  // trees closer than this to a road are solid
 inline constexpr int kMaxCones = 40;
 
-// The first open map's dressing (see DriveMapLayout()).
+// A map's dressing from its layout's zones; the map builder passes the map's own seed.
 WorldDressing PlanWorldDressing(const WorldLayout& layout, std::uint32_t seed);
 
 }  // namespace tv::content

@@ -7,12 +7,14 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/MapData.h"
 #include "content/WorldDressing.h"
 #include "content/WorldLayout.h"
 #include "content/WorldPieces.h"
 #include "content/WorldPlan.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Light.h"
@@ -26,9 +28,6 @@
 
 namespace tv::scenes {
 namespace {
-
-// Fixed, so every run and every test sees the same trees in the same places.
-constexpr std::uint32_t kDressingSeed = 0x7a11u;
 
 struct MapMaterials {
     std::shared_ptr<Material> grass = Lit("Grass", {0.34f, 0.52f, 0.25f, 1});
@@ -248,11 +247,44 @@ void SetUpSky() {
     env.skyHorizonColor = {0.72f, 0.83f, 0.95f, 1};
 }
 
-}  // namespace
+// A paved pad with painted guide circles; its low west barrier is added with the map's edge.
+Transform& Pad(Transform& w, const content::WorldPad& p, const MapMaterials& m) {
+    GameObject& pad = GameObject::Create(p.name.c_str(), &w);
+    pad.transform().SetLocalPosition(p.centre);
+    Visual(pad.transform(), "Pad", BuildPlane(p.sizeM, p.sizeM, 4, 4, 10.0f), m.asphalt, {0, 0.015f, 0});
+    for (const content::GuideRing& g : p.guideRings) {
+        RoadDef ring;
+        ring.widthM = 0.4f;
+        ring.lanes = 1;
+        ring.kerbs = false;
+        ring.edgeLines = false;
+        ring.asphaltColor = {0.92f, 0.92f, 0.88f, 1};
+        Visual(pad.transform(), g.name.c_str(), BuildRoadStrip(Circle(g.radiusM, 64), ring), m.road,
+               {0, 0, 0});
+    }
+    return pad.transform();
+}
 
-DriveSceneAnchors BuildDriveMap() {
-    using namespace content::drive_map;
-    const content::WorldLayout layout = content::DriveMapLayout();
+// A slope up to a plateau and down again.
+void Slope(Transform& w, const content::WorldSlope& s, const MapMaterials& m) {
+    GameObject& slope = GameObject::Create(s.name.c_str(), &w);
+    slope.transform().SetLocalPosition(s.origin);
+    const float rise = s.runM * std::tan(glm::radians(s.angleDeg));
+    const RampDef shape{s.widthM, s.runM, rise};
+    Ramp(slope.transform(), "SlopeUp", shape, m.concrete, {0, 0, 0}, 0.0f);
+    SolidBox(slope.transform(), "Plateau", {s.widthM, rise, s.plateauLengthM}, m.concrete,
+             {0, rise * 0.5f, s.runM + s.plateauLengthM * 0.5f});
+    Ramp(slope.transform(), "SlopeDown", shape, m.concrete, {0, 0, s.runM * 2.0f + s.plateauLengthM}, 180.0f);
+}
+
+std::vector<Pose> Poses(const std::vector<content::MapPose>& from) {
+    std::vector<Pose> out;
+    for (const content::MapPose& p : from) out.push_back(At(p.position, p.yawDeg));
+    return out;
+}
+
+Transform& BuildMap(const content::MapData& map) {
+    const content::WorldLayout& layout = map.layout;
     MapMaterials m;
     GameObject& world = GameObject::Create("World");
     Transform& w = world.transform();
@@ -267,78 +299,69 @@ DriveSceneAnchors BuildDriveMap() {
     int terrain = content::WorldLayer(content::kTerrainLayerName);
     ground.SetLayer(terrain >= 0 ? terrain : 0);
 
+    // Every road of the network is drawn along the centre line its lanes follow.
     GameObject& roads = GameObject::Create("Roads", &w);
     RoadDef road;
     for (const content::WorldRoad& r : layout.roads) {
         road.widthM = r.widthM;
+        road.lanes = 2 * r.lanesPerDirection;
         Visual(roads.transform(), r.name.c_str(), BuildRoadStrip(r.centreLine, road), m.road, {0, 0, 0});
     }
     // Pavements in front of the houses and the town block.
-    for (float side : {-1.0f, 1.0f}) {
-        for (glm::vec2 span : {glm::vec2(-195.0f, 100.0f), glm::vec2(525.0f, kStraightEndZ)}) {
-            float length = span.y - span.x;
-            Visual(roads.transform(), "Pavement", BuildPlane(7.0f, length, 1, 1, 2.0f), m.pavement,
-                   {side * 9.0f, 0.016f, (span.x + span.y) * 0.5f});
-        }
-    }
+    for (const content::MapPavement& p : map.pavements)
+        Visual(roads.transform(), "Pavement", BuildPlane(p.widthM, p.lengthM, 1, 1, 2.0f), m.pavement,
+               p.position);
 
-    // The drift area: a wide paved pad east of the straight, with painted guide circles.
-    GameObject& drift = GameObject::Create("DriftArea", &w);
-    drift.transform().SetLocalPosition(kDriftPadCentre);
-    Visual(drift.transform(), "Pad", BuildPlane(kDriftPadSizeM, kDriftPadSizeM, 4, 4, 10.0f), m.asphalt,
-           {0, 0.015f, 0});
-    for (float r : {25.0f, 45.0f}) {
-        RoadDef ring;
-        ring.widthM = 0.4f;
-        ring.lanes = 1;
-        ring.kerbs = false;
-        ring.edgeLines = false;
-        ring.asphaltColor = {0.92f, 0.92f, 0.88f, 1};
-        Visual(drift.transform(), r < 30 ? "RingInner" : "RingOuter", BuildRoadStrip(Circle(r, 64), ring),
-               m.road, {0, 0, 0});
-    }
+    std::vector<Transform*> pads;
+    for (const content::WorldPad& p : layout.pads) pads.push_back(&Pad(w, p, m));
 
-    // Jumps beside the straight: a small kicker and a big launch ramp, each with a clear landing.
+    // Jumps beside the straight, each with a clear landing.
     GameObject& ramps = GameObject::Create("Ramps", &w);
     for (const content::WorldRamp& r : layout.ramps)
         Ramp(ramps.transform(), r.name.c_str(), r.shape, m.ramp, r.position, r.yawDeg);
 
-    // A 10° slope up to a plateau and down again.
-    GameObject& slope = GameObject::Create("Slope", &w);
-    slope.transform().SetLocalPosition(kSlopeOrigin);
-    const float rise = kSlopeRunM * std::tan(glm::radians(10.0f));
-    const RampDef slopeShape{kSlopeWidthM, kSlopeRunM, rise};
-    Ramp(slope.transform(), "SlopeUp", slopeShape, m.concrete, {0, 0, 0}, 0.0f);
-    SolidBox(slope.transform(), "Plateau", {kSlopeWidthM, rise, kPlateauLengthM}, m.concrete,
-             {0, rise * 0.5f, kSlopeRunM + kPlateauLengthM * 0.5f});
-    Ramp(slope.transform(), "SlopeDown", slopeShape, m.concrete, {0, 0, kSlopeRunM * 2.0f + kPlateauLengthM},
-         180.0f);
+    for (const content::WorldSlope& s : layout.slopes) Slope(w, s, m);
 
     BuildMapEdge(w, layout);
-    // Low barriers along the drift pad's west side, to slide along.
-    SolidBox(drift.transform(), "Barrier", {1.0f, 1.0f, 120.0f}, m.concrete,
-             {-kDriftPadSizeM * 0.5f, 0.5f, 0});
+    // Low barriers along each pad's west side, to slide along.
+    for (std::size_t i = 0; i < layout.pads.size(); ++i) {
+        const content::WorldPad& p = layout.pads[i];
+        if (p.westBarrierLengthM <= 0.0f) continue;
+        SolidBox(*pads[i], "Barrier", {1.0f, 1.0f, p.westBarrierLengthM}, m.concrete,
+                 {-p.sizeM * 0.5f, 0.5f, 0});
+    }
 
     // Buildings, trees, rocks, lamps, barriers, cones and signs, then the hills beyond the walls.
     const content::WorldMaterials worldMaterials = content::WorldMaterials::Create();
-    content::DressWorld(w, content::PlanWorldDressing(layout, kDressingSeed), worldMaterials);
-    content::AddHillRing(w, layout, kDressingSeed, worldMaterials);
+    content::DressWorld(w, content::PlanWorldDressing(layout, layout.dressing.seed), worldMaterials);
+    content::AddHillRing(w, layout, layout.dressing.seed, worldMaterials);
+    return w;
+}
 
-    const float loopTop = kLoopCentre.z + kLoopRadiiM.y, loopBottom = kLoopCentre.z - kLoopRadiiM.y;
-    const float loopEast = kLoopCentre.x + kLoopRadiiM.x, loopWest = kLoopCentre.x - kLoopRadiiM.x;
+}  // namespace
+
+DriveSceneAnchors AnchorsOf(const content::MapData& map) {
     DriveSceneAnchors a;
-    a.spawnPoints = {At({2.5f, 0.5f, 0}), At({-2.5f, 0.5f, 0}), At({2.5f, 0.5f, -20})};
-    a.respawnPoints = {At({0, 0.5f, 0}),
-                       At({0, 0.5f, 500}),
-                       At(kDriftPadCentre + glm::vec3(0, 0.5f, 0)),
-                       At({loopWest, 0.5f, kLoopCentre.z}),
-                       At({kLoopCentre.x, 0.5f, loopTop}, 90.0f),
-                       At({kLoopCentre.x, 0.5f, loopBottom}, -90.0f)};
-    a.boostPads = {At({0, 0.03f, 250}), At({0, 0.03f, 700}), At({loopEast, 0.03f, kLoopCentre.z}, 180.0f)};
-    a.teleportVolume = At({120, 2.0f, 600});
-    a.teleportTargets = {At({0, 0.5f, 10}), At(kDriftPadCentre + glm::vec3(0, 0.5f, -40))};
-    a.respawnHeight = -20.0f;
-    TeleportGate(w, a.teleportVolume, a.teleportVolumeSize);
+    a.spawnPoints = Poses(map.spawnPoints);
+    a.respawnPoints = Poses(map.respawnPoints);
+    a.boostPads = Poses(map.boostPads);
+    a.teleportVolume = At(map.teleporter.volume.position, map.teleporter.volume.yawDeg);
+    a.teleportVolumeSize = map.teleporter.sizeM;
+    a.teleportTargets = Poses(map.teleporter.targets);
+    a.respawnHeight = map.respawnHeightM;
+    return a;
+}
+
+std::optional<DriveSceneAnchors> BuildDriveMap(std::string* error) {
+    content::MapDataResult loaded = content::LoadMapAsset(content::kDriveMapAsset);
+    if (!loaded.ok()) {
+        Log::Error("The map cannot be built: {}", loaded.error);
+        if (error) *error = loaded.error;
+        return std::nullopt;
+    }
+    Transform& world = BuildMap(loaded.map);
+    DriveSceneAnchors a = AnchorsOf(loaded.map);
+    TeleportGate(world, a.teleportVolume, a.teleportVolumeSize);
     return a;
 }
 

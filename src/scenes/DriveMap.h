@@ -1,7 +1,10 @@
 #pragma once
-// The first open map: a large flat ground with a road loop, a kilometre straight ending in a turning
-// circle, a paved drift area, two jump ramps, a 10° slope, and at the edge a gravel bed, soft barriers
-// and a fence before the hills. Returns where spawns, respawns, pads and the teleport volume go.
+// The first open map, built from its map file (content/MapData.h): a large flat ground with a road loop,
+// a kilometre straight ending in a turning circle, a paved drift area, two jump ramps, a 10° slope, and
+// at the edge a gravel bed, soft barriers and a fence before the hills. Returns where spawns, respawns,
+// pads and the teleport volume go.
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -13,12 +16,17 @@
 namespace tv {
 class VehicleController;
 }
+namespace tv::content {
+struct MapData;
+}
 
 namespace tv::scenes {
 
-inline constexpr float kMapHalfSizeM = 800.0f;
-
-DriveSceneAnchors BuildDriveMap();
+// Builds the map, or nothing when its file is broken: then the error (file and field) is logged and
+// returned, and the scene stays empty rather than half built.
+std::optional<DriveSceneAnchors> BuildDriveMap(std::string* error = nullptr);
+// Where the drive loop's pieces go on a map.
+DriveSceneAnchors AnchorsOf(const content::MapData& map);
 
 // The map's edge on all four sides, for cars: the gravel bed drags a car that runs off the map, and
 // the soft barrier in front of the fence takes its speed into the fence over a few physics steps and

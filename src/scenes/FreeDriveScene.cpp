@@ -8,7 +8,9 @@
 namespace tv::scenes {
 
 void BuildFreeDriveScene(SceneBuild&) {
-    DriveSceneAnchors anchors = BuildDriveMap();
+    std::optional<DriveSceneAnchors> built = BuildDriveMap();
+    if (!built) return;  // the map file is broken: the error is logged, nothing half-built is driven
+    const DriveSceneAnchors& anchors = *built;
 
     GameObject& spawnerObject = GameObject::Create("VehicleSpawner");
     spawnerObject.transform().SetRotation(anchors.spawnPoints.front().rotation);

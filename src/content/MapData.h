@@ -1,0 +1,93 @@
+#pragma once
+// A driving map as data (assets/maps/NAME.json): its layout and road network (WorldLayout.h), the
+// spots the drive loop uses (spawns, respawns, boost pads, the teleporter), pavements, the seeded
+// dressing's zones, and the placements of missions, roadside cameras, gates and diamonds. The loader
+// checks every field and every reference between them; a broken file gives one error naming the file
+// and the field path ("maps/x.json: roads[3].lanes[0].points: needs at least 2 points") and no map, never
+// a half-built one. Scenes and tools call LoadMapAsset; tests and the fuzzer call ParseMapData.
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/WorldLayout.h"
+
+namespace tv::content {
+
+struct MapPose {
+    glm::vec3 position{0.0f};
+    float yawDeg = 0.0f;  // about +Y; 0 faces +Z
+};
+
+struct MapPavement {
+    glm::vec3 position{0.0f};  // centre
+    float widthM = 7.0f;       // across x
+    float lengthM = 10.0f;     // along z
+};
+
+struct MapTeleporter {
+    MapPose volume;
+    glm::vec3 sizeM{6.0f, 4.0f, 6.0f};
+    std::vector<MapPose> targets;
+};
+
+enum class MissionKind { Drift, TimeRace, Smash, Carrier };
+
+struct MissionArea {
+    MissionKind kind = MissionKind::Drift;
+    int id = 1;  // with the kind, names the area ("drift1")
+    MapPose base;
+    float radiusM = 10.0f;  // the start volume round the base
+};
+
+// A roadside camera: passing it at the required value (speed, or jump height) pays and raises the
+// requirement by a step per level.
+struct RoadsideCamera {
+    int id = 1;
+    MapPose pose;
+    float firstRequired = 0.0f;  // km/h for a speed camera, metres for a jump camera
+    float levelStep = 0.0f;
+};
+
+struct MapGate {
+    std::string name;
+    MapPose pose;
+    float widthM = 8.0f;
+};
+
+struct DiamondPickup {
+    glm::vec3 position{0.0f};
+    int amount = 1;
+};
+
+struct MapData {
+    std::string name;
+    WorldLayout layout;
+    std::vector<MapPavement> pavements;
+    std::vector<MapPose> spawnPoints;  // at least one
+    std::vector<MapPose> respawnPoints;
+    float respawnHeightM = -20.0f;  // below this a car is put back
+    std::vector<MapPose> boostPads;
+    MapTeleporter teleporter;
+    std::vector<MissionArea> missionAreas;
+    std::vector<RoadsideCamera> speedCameras;
+    std::vector<RoadsideCamera> jumpCameras;
+    std::vector<MapGate> gates;
+    std::vector<DiamondPickup> diamonds;
+};
+
+struct MapDataResult {
+    MapData map;                      // empty whenever error is set
+    std::string error;                // the first problem found, ready to show
+    std::vector<std::string> errors;  // every problem found
+    bool ok() const { return error.empty(); }
+};
+
+// The free-drive map, through the asset reader.
+inline constexpr std::string_view kDriveMapAsset = "maps/2NormalFreeSorunsuzFinish.json";
+MapDataResult LoadMapAsset(std::string_view logicalPath = kDriveMapAsset);
+// The same checks on JSON already in memory; fileLabel names the source in messages.
+MapDataResult ParseMapData(const nlohmann::json& root, const std::string& fileLabel);
+
+}  // namespace tv::content
