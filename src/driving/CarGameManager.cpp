@@ -3,6 +3,7 @@
 #include "core/CarStats.h"
 #include "core/SavedKeys.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Event.h"
 #include "platform/localization/Localization.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/tween/Tweens.h"
@@ -179,7 +180,7 @@ ui::Color CarGameManager::BackgroundOf(RatingBackground band) const {
 }
 
 void CarGameManager::JumpGameResult(int jumpMeters) {
-    if (onJumpGameResult) onJumpGameResult(jumpMeters);
+    onJumpGameResult.Invoke(jumpMeters);
 }
 
 }  // namespace tv

@@ -16,6 +16,7 @@
 #include "driving/TotalDistance.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/Image.h"
@@ -91,7 +92,7 @@ class CarGameManager : public SceneSingleton<CarGameManager> {
     Ref<PlayerManager> player;
     bool& isScreenActive = scoring.bannerOpen;  // the bonus banner is open
     // The jump camera's result step (JumpGameResult); the camera missions connect it.
-    std::function<void(int)> onJumpGameResult;
+    Event<int> onJumpGameResult;
 
     void Start() override;
     void Update() override;

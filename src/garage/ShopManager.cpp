@@ -11,6 +11,7 @@
 #include "garage/StatsManagerUI.h"
 #include "garage/WalletBalance.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Log.h"
 #include "platform/localization/Localization.h"
 #include "platform/render/Camera.h"
@@ -91,7 +92,7 @@ void ShopManager::CreateVehicles() {
             Log::Error("Showroom: catalogue entry {} could not be built; it is left out.", i);
             continue;
         }
-        if (onCarSpawned) onCarSpawned(*car);
+        onCarSpawned.Invoke(*car);
         car->gameObject().SetActive(false);
         _spawnedVehicles.emplace_back(car);
     }

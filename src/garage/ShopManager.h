@@ -11,6 +11,7 @@
 #include "garage/Shop.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/UiTypes.h"
@@ -65,7 +66,7 @@ class ShopManager : public Component {
     Ref<ui::NumberCounter> menuDiaCounter;
 
     // Called with every display copy right after it is spawned (the scene fills in what a car lacks).
-    std::function<void(VehicleController&)> onCarSpawned;
+    Event<VehicleController&> onCarSpawned;
 
     void Awake() override;
     void Start() override;

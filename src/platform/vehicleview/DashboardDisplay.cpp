@@ -1,4 +1,5 @@
 #include "platform/vehicleview/DashboardDisplay.h"
+#include "platform/engine/Event.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,8 +86,8 @@ void DashboardDisplay::ResetCar() {
 }
 
 void DashboardDisplay::ChangeCamera() {
-    if (onChangeCamera) {
-        onChangeCamera();
+    if (!onChangeCamera.empty()) {
+        onChangeCamera.Invoke();
         return;
     }
     if (VehicleCamera* cam = FindObjectOfType<VehicleCamera>()) cam->ChangeCamera();

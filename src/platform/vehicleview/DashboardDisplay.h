@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
@@ -61,7 +62,7 @@ class DashboardDisplay final : public Component {
     Ref<ui::Dropdown> controllerTypeDropdown;  // optional (a settings dropdown shown with the HUD)
 
     // Called by the camera button; none: the first VehicleCamera of the scene changes its mode.
-    std::function<void()> onChangeCamera;
+    Event<> onChangeCamera;
 
     // The control-type dropdown is interactable only while mobile controls are on; the gear buttons
     // show only with the manual gearbox (VehicleSettings::automaticGearbox, kept in sync with the saved

@@ -1,4 +1,5 @@
 #include "platform/vehicleview/VehicleCamera.h"
+#include "platform/engine/Event.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,14 +51,14 @@ void VehicleCamera::SetMode(VehicleCameraMode newMode) {
     bool interior = mode == VehicleCameraMode::Interior;
     if (interior != interiorShown_) {
         interiorShown_ = interior;
-        if (onInteriorView) onInteriorView(interior);
+        onInteriorView.Invoke(interior);
     }
 }
 
 void VehicleCamera::OnDisable() {
     if (interiorShown_) {
         interiorShown_ = false;
-        if (onInteriorView) onInteriorView(false);
+        onInteriorView.Invoke(false);
     }
     snapped_ = false;
 }

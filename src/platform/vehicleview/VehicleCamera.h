@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
 namespace tv {
@@ -60,7 +61,7 @@ class VehicleCamera final : public Component {
 
     // Called with true when the interior view starts and false when it ends (the game switches the
     // engine sound to its interior variant).
-    std::function<void(bool)> onInteriorView;
+    Event<bool> onInteriorView;
 
     void ChangeCamera();  // next mode, wrapping
     void SetMode(VehicleCameraMode newMode);
