@@ -1,8 +1,8 @@
 #include "garage/CarUpgrade.h"
 
+#include "core/CarStats.h"
 #include "core/PlayerManager.h"
 #include "core/SavedKeys.h"
-#include "core/CarStats.h"
 #include "garage/CarTuning.h"
 #include "garage/GarageText.h"
 #include "garage/ScreenManager.h"
