@@ -60,8 +60,10 @@ class MapReader {
             Fail(at, "should be a whole number, not " + (v->is_number() ? v->dump() : Describe(*v)));
             return fallback;
         }
+        // Non-negative numbers come as unsigned, so both ends are checked in the type they arrive in.
         const bool fits = v->is_number_unsigned()
-                              ? v->get<std::uint64_t>() <= static_cast<std::uint64_t>(hi)
+                              ? v->get<std::uint64_t>() <= static_cast<std::uint64_t>(hi) &&
+                                    (lo <= 0 || v->get<std::uint64_t>() >= static_cast<std::uint64_t>(lo))
                               : v->get<std::int64_t>() >= lo && v->get<std::int64_t>() <= hi;
         if (!fits) {
             Fail(at, fmt::format("is {}; it must lie between {} and {}", v->dump(), lo, hi));

@@ -96,6 +96,7 @@ TEST_F(MapDataTest, EachBrokenFieldGivesOneErrorNamingFileAndFieldPath) {
         {"/roads/2/name", "Straight", "roads[2].name: \"Straight\" is used by an earlier road"},
         {"/roads/0/lanes/1/side", "right", "roads[0].lanes[1]: a right lane 0 comes earlier in this road"},
         {"/roads/0/lanesPerDirection", 9, "roads[0].lanesPerDirection: is 9; it must lie between 1 and 4"},
+        {"/roads/0/lanesPerDirection", 0, "roads[0].lanesPerDirection: is 0; it must lie between 1 and 4"},
         {"/trafficSide", "middle", "trafficSide: is \"middle\"; use \"right\" or \"left\""},
         {"/crossings/0/connections/0/road", "Nowhere",
          "crossings[0].connections[0].road: names no road: \"Nowhere\""},
