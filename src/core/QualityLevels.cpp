@@ -2,15 +2,18 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/render/DynamicResolution.h"
 #include "platform/render/Renderer.h"
 
 namespace tv {
 
 QualityLevels::QualityLevels() {
+    // The floors are what holds the frame-rate target on weak hardware at a phone's full resolution;
+    // below about a third of it the picture stops reading as a town.
     levels_ = {
-        {"Low", "Low", QualitySettings::Low()},
-        {"Medium", "Medium", QualitySettings::Medium()},
-        {"High", "High", QualitySettings::High()},
+        {"Low", "Low", QualitySettings::Low(), 0.35f},
+        {"Medium", "Medium", QualitySettings::Medium(), 0.4f},
+        {"High", "High", QualitySettings::High(), 0.5f},
     };
 }
 
@@ -25,9 +28,12 @@ bool QualityLevels::SetQualityLevel(int index, bool applyExpensiveChanges) {
         return false;
     }
     Renderer& renderer = Renderer::Get();
-    const QualitySettings& wanted = levels_[static_cast<std::size_t>(index)].settings;
+    const QualityPreset& preset = levels_[static_cast<std::size_t>(index)];
+    const QualitySettings& wanted = preset.settings;
+    pendingMinScale_ = preset.minResolutionScale;
     if (applyExpensiveChanges) {
         renderer.ApplyQuality(wanted);
+        DynamicResolution::Get().SetLimits(pendingMinScale_, wanted.resolutionScale, wanted.resolutionScale);
         hasPending_ = false;
     } else {
         QualitySettings now = wanted;
@@ -46,6 +52,8 @@ void QualityLevels::OnSceneUnloaded() {
     hasPending_ = false;
     // The renderer service may already be gone at engine teardown.
     if (Renderer* r = Engine::Current().FindService<Renderer>()) r->ApplyQuality(pending_);
+    if (auto* d = Engine::Current().FindService<DynamicResolution>())
+        d->SetLimits(pendingMinScale_, pending_.resolutionScale, pending_.resolutionScale);
 }
 
 }  // namespace tv

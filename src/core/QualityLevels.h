@@ -1,7 +1,9 @@
 #pragma once
 // The graphics quality levels the settings screen offers, lowest first, and the one in force. Applying
-// a level hands its shadows, resolution scale, particle budget and draw distance to the renderer. One
-// service per engine (QualityLevels::Get()); the settings manager is its only caller in play.
+// a level hands its shadows, resolution scale, particle budget and draw distance to the renderer, and
+// the range its resolution scale may move in to hold the frame-rate target to DynamicResolution (from
+// minResolutionScale up to the level's own scale). One service per engine (QualityLevels::Get()); the
+// settings manager is its only caller in play.
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@ struct QualityPreset {
     std::string nameKey;       // "UI Table" key of the button text
     std::string fallbackName;  // shown while the table lacks nameKey
     QualitySettings settings;
+    float minResolutionScale = 1.0f;  // the dynamic resolution's floor; its ceiling is settings' scale
 };
 
 class QualityLevels final : public EngineService {
@@ -40,6 +43,7 @@ class QualityLevels final : public EngineService {
     int current_ = -1;
     bool hasPending_ = false;
     QualitySettings pending_;
+    float pendingMinScale_ = 1.0f;
 };
 
 }  // namespace tv

@@ -25,6 +25,8 @@ inline constexpr char kGear[] = "gear";
 inline constexpr char kMusicValue[] = "musicvalue";
 inline constexpr char kSoundValue[] = "soundvalue";
 inline constexpr char kLanguage[] = "language";
+// Frames per second, 30 or 60; absent means 60. Not one of the first-start seven.
+inline constexpr char kTargetFrameRate[] = "targetFrameRate";
 
 // ---- driving assists
 inline constexpr char kDriveMode[] = "drivemode";

@@ -9,6 +9,7 @@
 #include "platform/audio/AudioService.h"
 #include "platform/engine/Log.h"
 #include "platform/localization/Localization.h"
+#include "platform/render/DynamicResolution.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/vehicle/VehicleSettings.h"
 
@@ -88,6 +89,34 @@ void SettingsManager::GamePlaySettingsSet() {
     const int quality = prefs.GetInt(keys::kQualityLevel);
     ColourGroup(QualityLevel, quality);
     if (QualityLevels::Get().IsValid(quality)) QualityLevels::Get().SetQualityLevel(quality, true);
+
+    const int fps = SavedFrameRateTarget();
+    DynamicResolution::Get().SetTargetFps(fps);
+    ColourGroup(FrameRateTarget, FrameRateIndex(fps));
+}
+
+int SettingsManager::FrameRateIndex(int fps) {
+    for (std::size_t i = 0; i < std::size(kFrameRateTargets); ++i) {
+        if (kFrameRateTargets[i] == fps) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int SettingsManager::SavedFrameRateTarget() {
+    const int fps = Prefs().GetInt(keys::kTargetFrameRate, kDefaultFrameRateTarget);
+    return FrameRateIndex(fps) >= 0 ? fps : kDefaultFrameRateTarget;
+}
+
+void SettingsManager::SetFrameRateTarget(int index) {
+    if (index < 0 || index >= static_cast<int>(std::size(kFrameRateTargets))) {
+        Log::Error("Frame-rate target {} does not exist (0 to {}); the target stays as it is.", index,
+                   std::size(kFrameRateTargets) - 1);
+        return;
+    }
+    const int fps = kFrameRateTargets[static_cast<std::size_t>(index)];
+    DynamicResolution::Get().SetTargetFps(fps);
+    ColourGroup(FrameRateTarget, index);
+    Prefs().SetInt(keys::kTargetFrameRate, fps);
 }
 
 bool SettingsManager::SetVolume(const std::string& parameter, const char* key, float value) {

@@ -1,7 +1,8 @@
 #pragma once
-// The garage's settings: steering-control type, graphics quality, speed unit, gearbox, music and
-// effects volume, language and the privacy-policy link. Every choice is saved the moment it is made and
-// applied live: quality to the renderer (QualityLevels), unit, gearbox and control type to
+// The garage's settings: steering-control type, graphics quality, frame-rate target, speed unit,
+// gearbox, music and effects volume, language and the privacy-policy link. Every choice is saved the
+// moment it is made and applied live: quality to the renderer (QualityLevels), the frame-rate target to
+// DynamicResolution (whose target the session's frame limiter follows), unit, gearbox and control type to
 // VehicleSettings, volumes to the mixer's decibel parameters, the language to Loc() (whose listeners
 // re-read every visible text). The first start writes the defaults and picks the language from the
 // device. A scene singleton of the garage; the settings screen's controls call its operations
@@ -25,16 +26,19 @@ class SettingsManager : public SceneSingleton<SettingsManager> {
     static constexpr double kLanguageDelaySeconds = 0.3;
     static constexpr int kDefaultQualityLevel = 1;
     static constexpr float kDefaultVolume = 0.35f;
-    static constexpr int kControlTypeCount = 3;  // 0 touch buttons, 1 tilt, 2 steering wheel
+    static constexpr int kControlTypeCount = 3;           // 0 touch buttons, 1 tilt, 2 steering wheel
+    static constexpr int kFrameRateTargets[] = {30, 60};  // frames per second, in button order
+    static constexpr int kDefaultFrameRateTarget = 60;
     // Device language → index of the language list; anything else is the default language, 0.
     static constexpr std::string_view kDeviceLanguages[] = {"", "fr", "de", "it", "es", "tr"};
 
     // ---- scene data (names as the console sees them)
-    std::vector<Ref<ui::Button>> ControllerType;  // one per control type, in type order
-    std::vector<Ref<ui::Button>> QualityLevel;    // one per quality level, in level order
-    Ref<ui::Dropdown> unitDropdown;               // 0 km/h, 1 mph
-    Ref<ui::Dropdown> gearDropdown;               // 0 automatic, 1 manual
-    Ref<ui::Dropdown> languageDropdown;           // the language list, in order
+    std::vector<Ref<ui::Button>> ControllerType;   // one per control type, in type order
+    std::vector<Ref<ui::Button>> QualityLevel;     // one per quality level, in level order
+    std::vector<Ref<ui::Button>> FrameRateTarget;  // one per kFrameRateTargets entry, in that order
+    Ref<ui::Dropdown> unitDropdown;                // 0 km/h, 1 mph
+    Ref<ui::Dropdown> gearDropdown;                // 0 automatic, 1 manual
+    Ref<ui::Dropdown> languageDropdown;            // the language list, in order
     ui::Color onColor = ui::style::kAccent;
     ui::Color offColor = ui::style::kButton;
     std::string musicMixer = "Music Volume";  // exposed decibel parameter of the music group
@@ -58,12 +62,18 @@ class SettingsManager : public SceneSingleton<SettingsManager> {
     void SetAutomaticGear(int index);
     void SetQualitySettings(int index);
     void SetMobileController(int index);
+    // index into kFrameRateTargets; out of range: one error, nothing changes.
+    void SetFrameRateTarget(int index);
+
+    // The saved target in frames per second; anything but 30 or 60 (a hand-edited save) is 60.
+    static int SavedFrameRateTarget();
 
     static int LanguageIndexForDevice(std::string_view languageCode);
     // 20·log10(value), with 0 (and below) at the mixer's silent floor instead of minus infinity.
     static float VolumeToDecibels(float value01);
 
   private:
+    static int FrameRateIndex(int fps);  // -1 for a rate that has no button
     bool SetVolume(const std::string& parameter, const char* key, float value);
     void ColourGroup(const std::vector<Ref<ui::Button>>& buttons, int selected) const;
 };

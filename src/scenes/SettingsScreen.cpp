@@ -194,9 +194,20 @@ SettingsManager& BuildSettingsScreen(Transform& parent) {
         });
         manager.QualityLevel.emplace_back(b);
     }
+    SectionTitle(panel, "frameRateTitle", {-kColumnX, -80.0f}, 720.0f, view, {"FrameRate", "Frame rate"});
+    for (int i = 0; i < static_cast<int>(std::size(SettingsManager::kFrameRateTargets)); ++i) {
+        const std::string fps =
+            std::to_string(SettingsManager::kFrameRateTargets[static_cast<std::size_t>(i)]);
+        ui::Button& b = GroupButton(panel, "FrameRateTarget" + std::to_string(i), i, -170.0f, view,
+                                    {"Fps" + fps, fps + " FPS"});
+        b.onClick.AddListener([m, i] {
+            if (SettingsManager* s = m.get()) s->SetFrameRateTarget(i);
+        });
+        manager.FrameRateTarget.emplace_back(b);
+    }
     ui::Button& privacy =
         ui::CreateButton(panel, "OpenURL", TableText("PrivacyPolicy", "Privacy policy"), {720.0f, 100.0f});
-    ui::RectOf(privacy).SetPosition({-kColumnX, -260.0f});
+    ui::RectOf(privacy).SetPosition({-kColumnX, -300.0f});
     if (ui::Label* l = ButtonLabel(privacy)) view.labels.push_back({*l, {"PrivacyPolicy", "Privacy policy"}});
     privacy.onClick.AddListener([m] {
         if (SettingsManager* s = m.get()) s->OpenURL();

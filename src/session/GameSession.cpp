@@ -1,8 +1,12 @@
 #include "session/GameSession.h"
 
+#include <chrono>
+#include <cmath>
+
 #include "core/GameConfig.h"
 #include "core/SavedKeys.h"
 #include "core/SceneNames.h"
+#include "core/SettingsManager.h"
 #include "platform/app/Window.h"
 #include "platform/audio/AudioService.h"
 #include "platform/audio/AudioSource.h"
@@ -11,6 +15,7 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/input/InputService.h"
 #include "platform/localization/Localization.h"
+#include "platform/render/DynamicResolution.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/LoadingScreen.h"
@@ -128,7 +133,9 @@ void GameSession::OpenWindow() {
         return;
     }
     renderer.uiProvider = [](glm::vec2 pixels) { return &ui::UiSystem::Get().BuildDrawList(pixels); };
-    limiter_ = std::make_unique<FrameLimiter>(60.0);
+    // The saved target holds from the first frame, before the garage's settings start.
+    DynamicResolution::Get().SetTargetFps(SettingsManager::SavedFrameRateTarget());
+    limiter_ = std::make_unique<FrameLimiter>(DynamicResolution::Get().targetFps());
     InputService::Get().OpenDevices();
     Log::Info("Window {}x{} with {} ({})", w.width, w.height, window_->glVersion(), window_->glRenderer());
 }
@@ -176,14 +183,38 @@ bool GameSession::Step() {
     if (engine.quitRequested()) stopped_ = true;
     if (stopped_) return false;
     if (window_) {
+        DynamicResolution& dynamic = DynamicResolution::Get();
+        const double period = 1.0 / dynamic.targetFps();
+        if (std::abs(limiter_->targetSeconds() - period) > 1e-9) limiter_->SetFps(dynamic.targetFps());
         double dt = std::min(limiter_->Wait(), kMaxWindowFrameSeconds);
+        // The limiter's sleep is not work: the resolution follows what the frame itself cost.
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point begin = Clock::now();
         engine.RunFrame(dt > 0 ? dt : kHeadlessFrameSeconds);
+        const Clock::time_point submitted = Clock::now();
         FinishWindowFrame();
+        // With vsync the swap also waits for the display, which would read as a slow frame.
+        const Clock::time_point end = window_->vsyncActive() ? submitted : Clock::now();
+        FollowFrameRateTarget(std::chrono::duration<double>(end - begin).count());
     } else {
         engine.RunFrame(kHeadlessFrameSeconds);
     }
     ++frame_;
     return true;
+}
+
+void GameSession::FollowFrameRateTarget(double workSeconds) {
+    DynamicResolution& dynamic = DynamicResolution::Get();
+    Renderer& renderer = Renderer::Get();
+    if (!renderer.hasContext()) return;
+    dynamic.AddFrame(workSeconds);
+    // Only the controller's own moves are written, so a level chosen in the settings (which resets
+    // the controller) or a scale set by hand is not overwritten every frame.
+    if (!dynamic.active() || dynamic.scale() == appliedDynamicScale_) return;
+    appliedDynamicScale_ = dynamic.scale();
+    QualitySettings q = renderer.quality();
+    q.resolutionScale = appliedDynamicScale_;
+    renderer.ApplyQuality(q);
 }
 
 int GameSession::Run() {

@@ -45,6 +45,8 @@ class GameSession {
     void InstallPlatformServices();
     bool PollWindow();
     void FinishWindowFrame();
+    // Feeds the dynamic resolution one frame's work time and hands a changed scale to the renderer.
+    void FollowFrameRateTarget(double workSeconds);
 
     Options options_;
     Paths paths_;
@@ -54,6 +56,7 @@ class GameSession {
     std::unique_ptr<Window> window_;
     std::unique_ptr<FrameLimiter> limiter_;
     long long frame_ = 0;
+    float appliedDynamicScale_ = -1.0f;
     bool stopped_ = false;
     bool ok_ = true;
 };

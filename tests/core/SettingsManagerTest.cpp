@@ -10,6 +10,7 @@
 #include "core/SettingsManager.h"
 #include "platform/audio/AudioService.h"
 #include "platform/localization/Localization.h"
+#include "platform/render/DynamicResolution.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Widgets.h"
@@ -40,6 +41,8 @@ class SettingsManagerTest : public test::EngineFixture {
         for (int i = 0; i < QualityLevels::Get().count(); ++i) {
             m.QualityLevel.emplace_back(ui::CreateButton(t, "QualityLevel" + std::to_string(i), ""));
         }
+        for (int i = 0; i < 2; ++i)
+            m.FrameRateTarget.emplace_back(ui::CreateButton(t, "FrameRateTarget" + std::to_string(i), ""));
         ui::Dropdown& unit = ui::CreateDropdown(t, "unitDropdown", {"km/h", "mph"});
         unit.onValueChanged.AddListener([&m](int v) { m.SetUnits(v); });
         m.unitDropdown = unit;
@@ -230,6 +233,65 @@ TEST_F(SettingsManagerTest, QualityButtonsChangeTheRenderSettingsAtOnce) {
     EXPECT_EQ(prefs().GetInt(keys::kQualityLevel), 0) << "a level that does not exist is not saved";
     EXPECT_EQ(Renderer::Get().quality().drawDistanceM, low.drawDistanceM);
     EXPECT_EQ(log.errorCount(), 1);
+}
+
+TEST_F(SettingsManagerTest, EachQualityLevelGivesTheDynamicResolutionItsRange) {
+    SettingsManager& m = Make();
+    Frames(1);
+    const DynamicResolution& dynamic = DynamicResolution::Get();
+    for (int level = 0; level < QualityLevels::Get().count(); ++level) {
+        SCOPED_TRACE(level);
+        m.SetQualitySettings(level);
+        const QualityPreset& preset = QualityLevels::Get().levels()[static_cast<std::size_t>(level)];
+        EXPECT_TRUE(dynamic.active());
+        EXPECT_FLOAT_EQ(dynamic.maxScale(), preset.settings.Sanitized().resolutionScale);
+        EXPECT_FLOAT_EQ(dynamic.minScale(), preset.minResolutionScale);
+        EXPECT_LT(dynamic.minScale(), dynamic.maxScale()) << "a range to move in";
+        EXPECT_FLOAT_EQ(dynamic.scale(), Renderer::Get().quality().resolutionScale)
+            << "starts at the level's look";
+    }
+}
+
+TEST_F(SettingsManagerTest, FrameRateTargetIsSavedAppliedAndRestored) {
+    SettingsManager& m = Make();
+    Frames(1);
+    EXPECT_EQ(DynamicResolution::Get().targetFps(), 60) << "the default";
+    EXPECT_EQ(ColorOf(m.FrameRateTarget[1]), m.onColor);
+    EXPECT_EQ(ColorOf(m.FrameRateTarget[0]), m.offColor);
+
+    m.SetFrameRateTarget(0);
+    EXPECT_EQ(prefs().TypeOf(keys::kTargetFrameRate), PreferenceStore::Type::Int);
+    EXPECT_EQ(prefs().GetInt(keys::kTargetFrameRate), 30);
+    EXPECT_EQ(DynamicResolution::Get().targetFps(), 30);
+    EXPECT_EQ(ColorOf(m.FrameRateTarget[0]), m.onColor);
+    EXPECT_EQ(ColorOf(m.FrameRateTarget[1]), m.offColor);
+
+    test::LogCapture log;
+    m.SetFrameRateTarget(2);
+    m.SetFrameRateTarget(-1);
+    EXPECT_EQ(log.errorCount(), 2);
+    EXPECT_EQ(prefs().GetInt(keys::kTargetFrameRate), 30) << "nothing saved";
+    EXPECT_EQ(DynamicResolution::Get().targetFps(), 30);
+
+    // A restart: the saved target is in force again once the garage's settings start.
+    Destroy(m.gameObject());
+    Frames(1);
+    DynamicResolution::Get().SetTargetFps(60);
+    SettingsManager& again = Make();
+    Frames(1);
+    EXPECT_EQ(DynamicResolution::Get().targetFps(), 30);
+    EXPECT_EQ(ColorOf(again.FrameRateTarget[0]), again.onColor);
+}
+
+TEST_F(SettingsManagerTest, AnOddSavedFrameRateMeansTheDefault) {
+    for (int saved : {45, 0, -60, 1000}) {
+        prefs().SetInt(keys::kTargetFrameRate, saved);
+        EXPECT_EQ(SettingsManager::SavedFrameRateTarget(), 60) << saved;
+    }
+    prefs().SetFloat(keys::kTargetFrameRate, 30.0f);
+    EXPECT_EQ(SettingsManager::SavedFrameRateTarget(), 60) << "a float is not a saved choice";
+    prefs().SetInt(keys::kTargetFrameRate, 30);
+    EXPECT_EQ(SettingsManager::SavedFrameRateTarget(), 30);
 }
 
 TEST_F(SettingsManagerTest, VolumesGoToTheMixerInDecibelsWithSilenceAtZero) {

@@ -6,6 +6,7 @@
 #include "core/SavedKeys.h"
 #include "core/SettingsManager.h"
 #include "platform/localization/Localization.h"
+#include "platform/render/DynamicResolution.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widgets.h"
@@ -117,15 +118,44 @@ TEST_F(SettingsScreenTest, TextsFollowALanguageChangeLive) {
     EXPECT_EQ(log.errorCount(), 0) << "a text the table lacks is not an error per frame";
 }
 
+TEST_F(SettingsScreenTest, FrameRateRowIsWiredAndSpeaksEveryLanguage) {
+    ASSERT_TRUE(Loc().LoadDefaultTable());
+    SettingsManager& m = Build();
+    Open();
+    ASSERT_EQ(m.FrameRateTarget.size(), 2u);
+    Click(Find("FrameRateTarget0"));
+    EXPECT_EQ(Prefs().GetInt(keys::kTargetFrameRate), 30);
+    EXPECT_EQ(DynamicResolution::Get().targetFps(), 30);
+    Click(Find("FrameRateTarget1"));
+    EXPECT_EQ(Prefs().GetInt(keys::kTargetFrameRate), 60);
+    EXPECT_EQ(DynamicResolution::Get().targetFps(), 60);
+
+    auto text = [&](const std::string& path) { return Find(path).GetComponent<ui::Label>()->text(); };
+    const std::vector<std::string> titles{"Frame rate",           "Fréquence d'images", "Bildrate",
+                                          "Frequenza fotogrammi", "Tasa de fotogramas", "Kare hızı"};
+    ASSERT_EQ(Loc().languages().size(), titles.size());
+    for (int language = 0; language < static_cast<int>(titles.size()); ++language) {
+        SCOPED_TRACE(language);
+        Loc().SetLanguage(language);
+        Frames(1);
+        EXPECT_EQ(text("frameRateTitle"), titles[static_cast<std::size_t>(language)]);
+        EXPECT_EQ(text("FrameRateTarget0/Text"), Loc().Get("Fps30"));
+        EXPECT_EQ(text("FrameRateTarget1/Text"), Loc().Get("Fps60"));
+        EXPECT_NE(text("FrameRateTarget1/Text").find("60"), std::string::npos);
+    }
+}
+
 TEST_F(SettingsScreenTest, FitsBelowTheHeaderAtEveryScreenSize) {
     Build();
     Open();
     const std::vector<std::string> controls{
-        "ControllerType0", "ControllerType1", "ControllerType2",     "QualityLevel0",     "QualityLevel1",
-        "QualityLevel2",   "OpenURL",         "unitDropdown",        "gearDropdown",      "languageDropdown",
-        "musicSlider",     "soundSlider",     "controllerTypeTitle", "qualityLevelTitle", "unitTitle",
-        "gearTitle",       "languageTitle",   "musicTitle",          "soundTitle"};
-    for (glm::vec2 screen : {glm::vec2(1920, 1080), glm::vec2(1280, 720), glm::vec2(2400, 1080)}) {
+        "ControllerType0",  "ControllerType1", "ControllerType2",     "QualityLevel0",     "QualityLevel1",
+        "QualityLevel2",    "OpenURL",         "unitDropdown",        "gearDropdown",      "languageDropdown",
+        "musicSlider",      "soundSlider",     "controllerTypeTitle", "qualityLevelTitle", "unitTitle",
+        "gearTitle",        "languageTitle",   "musicTitle",          "soundTitle",        "frameRateTitle",
+        "FrameRateTarget0", "FrameRateTarget1"};
+    for (glm::vec2 screen :
+         {glm::vec2(1920, 1080), glm::vec2(1280, 720), glm::vec2(2400, 1080), glm::vec2(800, 600)}) {
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
         ui::UiSystem::Get().SetScreenSize(screen);
         ui::UiSystem::Get().Layout();
