@@ -11,7 +11,7 @@ build="${1:?build dir}"
 mode="${2:?regressions or SECONDS}"
 shift 2
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(catalogue settings string_table rich_text console)
+[ ${#targets[@]} -gt 0 ] || targets=(catalogue settings string_table rich_text console map)
 
 # Shipped files that seed each target's corpus.
 seeds() {
@@ -19,11 +19,12 @@ seeds() {
     catalogue) echo "$root/assets/cars.json" ;;
     settings) echo "$root/assets/config/settings.json" ;;
     string_table) echo "$root/assets/localization/ui_table.tsv" ;;
+    map) echo "$root/assets/maps/2NormalFreeSorunsuzFinish.json" ;;
   esac
 }
 dict() {
   case "$1" in
-    catalogue | settings) echo "-dict=$here/json.dict" ;;
+    catalogue | settings | map) echo "-dict=$here/json.dict" ;;
   esac
 }
 
@@ -55,7 +56,7 @@ for t in "${targets[@]}"; do
   for s in $(seeds "$t"); do cp -n "$s" "$work/shipped-$(basename "$s")"; done
   echo "fuzz: $t for ${mode}s"
   # shellcheck disable=SC2046
-  if "$exe" -max_total_time="$mode" -timeout=25 -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 \
+  if "$exe" -max_total_time="$mode" -timeout=25 -rss_limit_mb=2048 -max_len=32768 -print_final_stats=1 \
     -artifact_prefix="$build/crashes/$t-" $(dict "$t") "$work" >"$build/crashes/$t.log" 2>&1; then
     grep -E "^stat::number_of_executed_units" "$build/crashes/$t.log" | sed "s/^/fuzz: $t: /"
   else

@@ -67,28 +67,41 @@ TEST(CommandLine, HeadlessScriptPrintsOneLinePerCommand) {
     EXPECT_EQ(frames.status, 0);
 }
 
+// A broken data file the game cannot run without stops it at start with one message naming file and line,
+// rather than a half catalogue (every saved car index shifts) or an empty world.
 TEST(CommandLine, ABrokenCarCatalogueStopsTheGameWithOneMessage) {
-    TempDir dir;
-    std::filesystem::path assets = dir.path() / "assets";
-    std::filesystem::copy(std::filesystem::path(TARVANO_SOURCE_DIR) / "assets", assets,
-                          std::filesystem::copy_options::recursive);
-    std::ofstream(assets / "cars.json") << "{\n  \"cars\": [\n    { \"name\": \"BROKEN\", }\n  ]\n}\n";
-    std::string err = (dir.path() / "err.txt").string();
-    Result r = Tarvano("--headless --frames 3 --data-dir " + (dir.path() / "data").string(),
-                       "TARVANO_ASSETS=" + assets.string(), err);
-    EXPECT_NE(r.status, 0);
-    std::string log = ReadFile(err);
-    EXPECT_NE(log.find("cars.json:3"), std::string::npos) << log;
-    // Log lines read "date time.ms level text".
-    std::size_t errors = 0;
-    std::istringstream lines(log);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream words(line);
-        std::string date, time, level;
-        words >> date >> time >> level;
-        errors += level == "error";
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"cars.json", "{\n  \"cars\": [\n    { \"name\": \"BROKEN\", }\n  ]\n}\n", "cars.json:3"},
+        {"maps/2NormalFreeSorunsuzFinish.json", "{\n  \"roads\": [\n", "2NormalFreeSorunsuzFinish.json:3"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        std::filesystem::path assets = dir.path() / "assets";
+        std::filesystem::copy(std::filesystem::path(TARVANO_SOURCE_DIR) / "assets", assets,
+                              std::filesystem::copy_options::recursive);
+        std::ofstream(assets / c.file) << c.text;
+        std::string err = (dir.path() / "err.txt").string();
+        Result r = Tarvano("--headless --frames 3 --data-dir " + (dir.path() / "data").string(),
+                           "TARVANO_ASSETS=" + assets.string(), err);
+        EXPECT_NE(r.status, 0) << c.file;
+        std::string log = ReadFile(err);
+        EXPECT_NE(log.find(c.named), std::string::npos) << log;
+        // Log lines read "date time.ms level text".
+        std::size_t errors = 0;
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string date, time, level;
+            words >> date >> time >> level;
+            errors += level == "error";
+        }
+        EXPECT_EQ(errors, 1u) << log;
     }
-    EXPECT_EQ(errors, 1u) << log;
 }
 
 // A folder where a file belongs is named for what it is, not reported as empty or unreadable.
