@@ -35,6 +35,7 @@ uniform vec2 uDecal2On;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uLightViewProj;
 uniform vec4 uShadowParams;  // on, strength, texel size, fade start (0..1 of the distance)
+uniform float uShadowTaps;   // 4, or 1 where shadows must be cheap
 uniform float uReceiveShadows;
 
 uniform int uPointCount;
@@ -50,13 +51,19 @@ float sunShadow(vec3 n) {
     vec4 ls = uLightViewProj * vec4(p, 1.0);
     vec3 c = ls.xyz / ls.w * 0.5 + 0.5;
     if (c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    // Four hardware-filtered taps: a smooth 3x3-texel tent for the cost of four lookups.
-    float t = uShadowParams.z * 0.75;
-    float sum = texture(uShadowMap, vec3(c.xy + vec2(-t, -t), c.z - 0.0008));
-    sum += texture(uShadowMap, vec3(c.xy + vec2(t, -t), c.z - 0.0008));
-    sum += texture(uShadowMap, vec3(c.xy + vec2(-t, t), c.z - 0.0008));
-    sum += texture(uShadowMap, vec3(c.xy + vec2(t, t), c.z - 0.0008));
-    float lit = sum * 0.25;
+    float lit;
+    if (uShadowTaps > 1.5) {
+        // Four hardware-filtered taps: a smooth 3x3-texel tent for the cost of four lookups.
+        float t = uShadowParams.z * 0.75;
+        float sum = texture(uShadowMap, vec3(c.xy + vec2(-t, -t), c.z - 0.0008));
+        sum += texture(uShadowMap, vec3(c.xy + vec2(t, -t), c.z - 0.0008));
+        sum += texture(uShadowMap, vec3(c.xy + vec2(-t, t), c.z - 0.0008));
+        sum += texture(uShadowMap, vec3(c.xy + vec2(t, t), c.z - 0.0008));
+        lit = sum * 0.25;
+    } else {
+        // One filtered tap still blends 2x2 texels: harder edges, a quarter of the lookups.
+        lit = texture(uShadowMap, vec3(c.xy, c.z - 0.0008));
+    }
     // Fade out towards the edge of the shadowed area instead of ending in a line.
     vec2 edge = abs(c.xy - 0.5) * 2.0;
     float fade = smoothstep(uShadowParams.w, 1.0, max(edge.x, edge.y));

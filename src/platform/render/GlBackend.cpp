@@ -118,6 +118,13 @@ bool GlBackend::Init(GlApi api, const std::filesystem::path& dir, std::string* e
     }
     glUseProgram(0);
 
+    // A window without a depth buffer cannot take the scene directly.
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &depthBits);
+    windowHasDepth_ = glGetError() == GL_NO_ERROR && depthBits >= 16;
+
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture_);
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
@@ -194,6 +201,11 @@ void GlBackend::Release() {
     abandoned_ = true;
 }
 
+bool GlBackend::NeedsPostPass(Renderer& r, glm::ivec2 sceneSize, glm::ivec2 target) const {
+    return sceneSize != target || r.postProcess().vignette.enabled || r.quality().colourGrade ||
+           !windowHasDepth_;
+}
+
 void GlBackend::RenderFrame(Renderer& r, RenderStats& stats) {
     ++frame_;
     if (frame_ % 120 == 0) SweepCaches();
@@ -201,11 +213,15 @@ void GlBackend::RenderFrame(Renderer& r, RenderStats& stats) {
     const QualitySettings& q = r.quality();
     const glm::ivec2 sceneSize =
         glm::max(glm::ivec2(glm::round(glm::vec2(target) * q.resolutionScale)), glm::ivec2(1));
-    EnsureSceneTarget(sceneSize);
+    // At full size with no effect the post pass would only copy the image: draw into the window.
+    const bool post = NeedsPostPass(r, sceneSize, target);
+    stats.postPass = post;
+    if (post) EnsureSceneTarget(sceneSize);
+    const GLuint sceneTarget = post ? sceneFbo_ : 0;
     EnsureShadowMap(q.shadowsEnabled ? q.shadowMapSize : 16);
     textMaterials_.clear();
 
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
     glViewport(0, 0, sceneSize.x, sceneSize.y);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -241,7 +257,7 @@ void GlBackend::RenderFrame(Renderer& r, RenderStats& stats) {
         SetupLighting(r, view, lighting);
         RenderShadows(r, view, *cam, lighting, stats);
 
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
         glViewport(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);
         glEnable(GL_SCISSOR_TEST);
         glScissor(view.viewport.x, view.viewport.y, view.viewport.z, view.viewport.w);
@@ -263,7 +279,7 @@ void GlBackend::RenderFrame(Renderer& r, RenderStats& stats) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, target.x, target.y);
-    DrawPost(r, target);
+    if (post) DrawPost(r, target);
     DrawUi(r, target, stats);
     glBindVertexArray(0);
     glUseProgram(0);

@@ -71,6 +71,7 @@ struct FrameLighting {
     glm::vec3 ambientSky{0}, ambientGround{0};
     float sunDisk = 1, fogDensity = 0, fogStart = 0, fogOn = 0, exposure = 1, reflection = 1;
     bool shadows = false;
+    int shadowTaps = 4;
     float shadowStrength = 0;
     glm::mat4 lightViewProj{1};
     float shadowTexel = 0;
@@ -90,6 +91,21 @@ struct DrawItem {
     bool receiveShadows = true;
 };
 
+// What a shadow map was made from; an equal key means the map can be kept.
+struct ShadowKey {
+    struct Caster {
+        const GpuMesh* mesh;
+        std::uint64_t version;
+        std::uint32_t indexOffset, indexCount;
+        glm::mat4 model;
+        bool operator==(const Caster&) const = default;
+    };
+    glm::mat4 lightViewProj{0};
+    int size = 0;
+    std::vector<Caster> casters;
+    bool operator==(const ShadowKey&) const = default;
+};
+
 class GlBackend {
   public:
     static std::unique_ptr<GlBackend> Create(GlApi api, const std::filesystem::path& shaderDir,
@@ -98,6 +114,7 @@ class GlBackend {
     // Forgets every GL object without deleting it (the context is already gone).
     void Abandon() { abandoned_ = true; }
     void RenderFrame(Renderer& renderer, RenderStats& stats);
+    void Finish() { glFinish(); }
 
   private:
     GlBackend() = default;
@@ -128,7 +145,10 @@ class GlBackend {
     void DrawPost(Renderer& r, glm::ivec2 target);
     void DrawUi(Renderer& r, glm::ivec2 target, RenderStats& stats);
 
+    bool NeedsPostPass(Renderer& r, glm::ivec2 sceneSize, glm::ivec2 target) const;
+
     bool abandoned_ = false;
+    bool windowHasDepth_ = false;
     bool badUiListLogged_ = false;
     GlApi api_ = GlApi::Gl33;
     GlProgram programs_[static_cast<int>(ShaderProgramId::Count)];
@@ -145,6 +165,8 @@ class GlBackend {
     glm::ivec2 sceneSize_{0};
     GLuint shadowFbo_ = 0, shadowDepth_ = 0;
     int shadowSize_ = 0;
+    ShadowKey shadowKey_;
+    bool shadowValid_ = false;
 
     GLuint particleVao_ = 0, particleVbo_ = 0, quadIbo_ = 0;
     std::size_t quadIboCapacity_ = 0;

@@ -201,6 +201,7 @@ void GlBackend::EnsureShadowMap(int size) {
         glGenTextures(1, &shadowDepth_);
     }
     shadowSize_ = size;
+    shadowValid_ = false;
     glBindTexture(GL_TEXTURE_2D, shadowDepth_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                  nullptr);

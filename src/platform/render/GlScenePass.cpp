@@ -56,6 +56,7 @@ void GlBackend::SetupLighting(Renderer& r, const ViewSetup& view, FrameLighting&
         l.sunColor = LinearRgb(sun->color) * std::max(sun->intensity, 0.0f) * 2.2f;
         l.shadowStrength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
         l.shadows = sun->castShadows && r.quality().shadowsEnabled;
+        l.shadowTaps = r.quality().shadowTaps;
     } else {
         l.sunColor = glm::vec3(0);
     }
@@ -131,8 +132,25 @@ void GlBackend::RenderShadows(Renderer& r, const ViewSetup& view, const Camera& 
             casters_.push_back(it);
         }
     }
-    std::sort(casters_.begin(), casters_.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.mesh < b.mesh; });
+    std::sort(casters_.begin(), casters_.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.sub.indexOffset < b.sub.indexOffset;
+    });
+
+    // The same casters in the same places under the same light make the same map: keep it. A still
+    // scene (the garage, a paused game) then pays for its shadows once.
+    ShadowKey key;
+    key.lightViewProj = l.lightViewProj;
+    key.size = shadowSize_;
+    key.casters.reserve(casters_.size());
+    for (const DrawItem& it : casters_)
+        key.casters.push_back({it.mesh, it.mesh->version, it.sub.indexOffset, it.sub.indexCount, it.model});
+    if (shadowValid_ && key == shadowKey_) {
+        ++stats.shadowMapsReused;
+        return;
+    }
+    shadowKey_ = std::move(key);
+    shadowValid_ = true;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
@@ -330,6 +348,7 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, const ViewSetup& v
             glUniformMatrix4fv(p->Loc("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(l.lightViewProj));
             glUniform4f(p->Loc("uShadowParams"), l.shadows ? 1.0f : 0.0f, l.shadowStrength, l.shadowTexel,
                         0.8f);
+            glUniform1f(p->Loc("uShadowTaps"), float(l.shadowTaps));
             glUniform1i(p->Loc("uPointCount"), l.pointCount);
             if (l.pointCount > 0) {
                 glUniform3fv(p->Loc("uPointPos"), l.pointCount, glm::value_ptr(l.pointPos[0]));

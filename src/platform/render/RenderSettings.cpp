@@ -13,6 +13,7 @@ QualitySettings QualitySettings::Low() {
     q.shadowsEnabled = false;
     q.shadowMapSize = 512;
     q.shadowDistanceM = 30.0f;
+    q.shadowTaps = 1;
     q.resolutionScale = 0.6f;
     q.particleCountMultiplier = 0.3f;
     q.drawDistanceM = 280.0f;
@@ -23,6 +24,7 @@ QualitySettings QualitySettings::Medium() {
     QualitySettings q;
     q.shadowMapSize = 1024;
     q.shadowDistanceM = 60.0f;
+    q.shadowTaps = 1;
     q.resolutionScale = 0.85f;
     q.particleCountMultiplier = 0.65f;
     q.drawDistanceM = 650.0f;
@@ -47,6 +49,7 @@ QualitySettings QualitySettings::Sanitized() const {
     int pow2 = 256;
     while (pow2 * 2 <= size) pow2 *= 2;
     q.shadowMapSize = pow2;
+    q.shadowTaps = q.shadowTaps <= 1 ? 1 : 4;
     auto finite = [](float v, float fallback) { return std::isfinite(v) ? v : fallback; };
     q.shadowDistanceM = std::clamp(finite(q.shadowDistanceM, 60.0f), 5.0f, 500.0f);
     q.resolutionScale = std::clamp(finite(q.resolutionScale, 1.0f), 0.25f, 2.0f);

@@ -35,6 +35,7 @@ struct QualitySettings {
     bool shadowsEnabled = true;
     int shadowMapSize = 2048;       // pixels, clamped to 256..4096
     float shadowDistanceM = 60.0f;  // shadows end this far from the camera
+    int shadowTaps = 4;             // filtered shadow-map lookups per pixel: 4 (soft) or 1 (cheap)
     float resolutionScale = 1.0f;   // 3-D scene only; the UI is always drawn at full size
     float particleCountMultiplier = 1.0f;
     float drawDistanceM = 1000.0f;  // caps every camera's far plane; the fog thickens to hide the cut

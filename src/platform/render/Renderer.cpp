@@ -3,6 +3,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -33,7 +35,10 @@ void RemoveRef(std::vector<Ref<T>>& list, T& item) {
 }
 }  // namespace
 
-Renderer::Renderer() = default;
+Renderer::Renderer() {
+    const char* t = std::getenv("TARVANO_FRAME_TIMES");
+    timing_.enabled = t && *t && std::string(t) != "0";
+}
 
 Renderer::~Renderer() {
     // The window normally detaches first; if not, its context is gone or going and GL objects die
@@ -141,7 +146,35 @@ void Renderer::OnRenderPhase() {
 void Renderer::RenderFrame() {
     if (!backend_) return;  // headless, or no window yet
     stats_ = RenderStats{};
+    const auto start = std::chrono::steady_clock::now();
     backend_->RenderFrame(*this, stats_);
+    if (timing_.enabled) {
+        // Waits for the rasteriser, so the figure is what the frame's pixels cost.
+        backend_->Finish();
+        const auto end = std::chrono::steady_clock::now();
+        timing_.Add(std::chrono::duration<double, std::milli>(end - start).count(),
+                    timing_.last.time_since_epoch().count() == 0
+                        ? 0.0
+                        : std::chrono::duration<double, std::milli>(end - timing_.last).count());
+        timing_.last = end;
+    }
+}
+
+void Renderer::FrameTiming::Add(double renderMs, double intervalMs) {
+    ++frames;
+    renderSum += renderMs;
+    renderMax = std::max(renderMax, renderMs);
+    intervalSum += intervalMs;
+    intervalMax = std::max(intervalMax, intervalMs);
+    if (intervalMs > 50.0)
+        Log::Info("Renderer: frame {} took {:.1f} ms ({:.1f} ms drawing)", total + frames, intervalMs,
+                  renderMs);
+    if (frames < 60) return;
+    Log::Info("Renderer: {} frames, drawing {:.2f} ms mean {:.1f} max, frame {:.2f} ms mean {:.1f} max",
+              frames, renderSum / frames, renderMax, intervalSum / frames, intervalMax);
+    total += frames;
+    frames = 0;
+    renderSum = renderMax = intervalSum = intervalMax = 0;
 }
 
 }  // namespace tv

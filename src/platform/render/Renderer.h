@@ -10,6 +10,7 @@
 //
 // Called by: the app (AttachContext, SetDrawableSize, DetachContext before the window goes); game
 // code (environment, postProcess, ApplyQuality, uiProvider).
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -38,11 +39,13 @@ struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;
     int shadowDrawCalls = 0;
+    int shadowMapsReused = 0;  // cameras whose shadow map was still good from the last frame
     int visibleRenderers = 0;
     int culledRenderers = 0;
     std::size_t triangles = 0;
     int particles = 0;
     int uiCommands = 0;
+    bool postPass = false;  // the scene went through an offscreen image (scale or effects)
 };
 
 class Renderer : public EngineService {
@@ -119,6 +122,15 @@ class Renderer : public EngineService {
     glm::ivec2 drawableSize_{1280, 720};
     RenderStats stats_;
     std::unique_ptr<GlBackend> backend_;
+
+    // TARVANO_FRAME_TIMES=1: every frame over 50 ms and a summary every 60 frames go to the log.
+    struct FrameTiming {
+        bool enabled = false;
+        int frames = 0, total = 0;
+        double renderSum = 0, renderMax = 0, intervalSum = 0, intervalMax = 0;
+        std::chrono::steady_clock::time_point last{};
+        void Add(double renderMs, double intervalMs);
+    } timing_;
 
     std::vector<Ref<MeshRenderer>> renderers_;
     std::vector<Ref<Camera>> cameras_;

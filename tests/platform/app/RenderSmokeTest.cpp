@@ -81,7 +81,9 @@ TEST_P(RenderSmoke, TestSceneMatchesLayoutAndGolden) {
     }
     EXPECT_GT(colours.size(), 500u);
     EXPECT_GT(stats.drawCalls, 10);
-    EXPECT_GT(stats.shadowDrawCalls, 5);
+    // Nothing moved since the first frame: the shadow map made then still serves.
+    EXPECT_EQ(stats.shadowDrawCalls, 0);
+    EXPECT_EQ(stats.shadowMapsReused, 1);
     EXPECT_GT(stats.particles, 10);
 
     // The label is drawn where its bounds project, and its colour appears nowhere else nearby.

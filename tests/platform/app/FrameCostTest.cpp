@@ -1,0 +1,118 @@
+// The work a frame skips must not change what it shows: the scene drawn straight into the window looks
+// like the scene brought there by the post pass, and a kept shadow map looks like a fresh one.
+#include <gtest/gtest.h>
+
+#include "GlTestWindow.h"
+#include "RenderTestScene.h"
+#include "support/TestEngine.h"
+
+namespace tv::test {
+namespace {
+
+// Pixels whose colour differs by more than `tolerance` in any channel.
+int DifferingPixels(const Image& a, const Image& b, int tolerance = 2) {
+    if (a.width != b.width || a.height != b.height) return a.width * a.height;
+    int count = 0;
+    for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4) {
+        for (int k = 0; k < 3; ++k) {
+            if (std::abs(int(a.rgba[i + k]) - int(b.rgba[i + k])) > tolerance) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+class FrameCostTest : public EngineFixture, public ::testing::WithParamInterface<GlApi> {};
+
+TEST_P(FrameCostTest, PostPassOnlyWhenSomethingNeedsItAndTheDirectPictureIsTheSame) {
+    TV_OPEN_WINDOW_OR_SKIP(window, GetParam());
+    RenderTestScene scene = BuildRenderTestScene();
+    Renderer& r = Renderer::Get();
+    ASSERT_TRUE(r.AttachContext(GetParam()));
+    r.SetDrawableSize(window->drawableSize());
+    Frames(1);
+    EXPECT_FALSE(r.lastFrameStats().postPass);
+    const Image direct = window->ReadPixels();
+
+    // A vignette of no strength goes through the post pass and must leave the picture as it was.
+    r.postProcess().vignette.enabled = true;
+    r.postProcess().vignette.intensity = 0.0f;
+    Frames(1);
+    EXPECT_TRUE(r.lastFrameStats().postPass);
+    const Image copied = window->ReadPixels();
+    EXPECT_LT(DifferingPixels(direct, copied), direct.width * direct.height / 500);
+    r.postProcess().vignette.enabled = false;
+
+    struct Case {
+        const char* what;
+        float scale;
+        bool grade;
+        bool post;
+    };
+    for (const Case& c : {Case{"full size", 1.0f, false, false}, Case{"scaled", 0.5f, false, true},
+                          Case{"graded", 1.0f, true, true}}) {
+        QualitySettings q;
+        q.resolutionScale = c.scale;
+        q.colourGrade = c.grade;
+        r.ApplyQuality(q);
+        Frames(1);
+        EXPECT_EQ(r.lastFrameStats().postPass, c.post) << c.what;
+    }
+    r.DetachContext();
+}
+
+TEST_P(FrameCostTest, ShadowMapIsKeptWhileNothingMovesAndRedrawnWhenACasterMoves) {
+    TV_OPEN_WINDOW_OR_SKIP(window, GetParam());
+    RenderTestScene scene = BuildRenderTestScene();
+    Renderer& r = Renderer::Get();
+    // Smoke changes every frame; the pictures compared here must differ only by their shadows.
+    for (ParticleSystem* ps : Renderer::Live(r.particleSystems())) ps->gameObject().SetActive(false);
+    ASSERT_TRUE(r.AttachContext(GetParam()));
+    r.SetDrawableSize(window->drawableSize());
+    Frames(1);
+    EXPECT_GT(r.lastFrameStats().shadowDrawCalls, 5);
+    Frames(1);
+    EXPECT_EQ(r.lastFrameStats().shadowDrawCalls, 0);
+    EXPECT_EQ(r.lastFrameStats().shadowMapsReused, 1);
+
+    // The ramp slides next to the car: its shadow must follow.
+    GameObject* ramp = nullptr;
+    for (MeshRenderer* mr : Renderer::Live(r.renderers()))
+        if (mr->gameObject().name() == "ramp") ramp = &mr->gameObject();
+    ASSERT_NE(ramp, nullptr);
+    ramp->transform().SetLocalPosition({3, 0, 6});
+    Frames(1);
+    EXPECT_GT(r.lastFrameStats().shadowDrawCalls, 5);
+    const Image moved = window->ReadPixels();
+
+    // A fresh renderer, which has no map to keep, draws the same picture.
+    r.DetachContext();
+    ASSERT_TRUE(r.AttachContext(GetParam()));
+    Frames(1);
+    const Image fresh = window->ReadPixels();
+    r.DetachContext();
+    EXPECT_EQ(DifferingPixels(moved, fresh), 0);
+
+    // Switching shadows off and on again drops the map with its texture: it is drawn anew.
+    ASSERT_TRUE(r.AttachContext(GetParam()));
+    Frames(1);
+    QualitySettings off;
+    off.shadowsEnabled = false;
+    r.ApplyQuality(off);
+    Frames(1);
+    r.ApplyQuality(QualitySettings{});
+    Frames(1);
+    EXPECT_GT(r.lastFrameStats().shadowDrawCalls, 5);
+    EXPECT_EQ(DifferingPixels(window->ReadPixels(), fresh), 0);
+    r.DetachContext();
+}
+
+INSTANTIATE_TEST_SUITE_P(Apis, FrameCostTest, ::testing::Values(GlApi::Gl33, GlApi::Gles3),
+                         [](const auto& info) {
+                             return std::string(info.param == GlApi::Gl33 ? "gl33" : "gles3");
+                         });
+
+}  // namespace
+}  // namespace tv::test
