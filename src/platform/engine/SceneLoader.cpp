@@ -48,19 +48,33 @@ void SceneLoader::OnEndOfFrame() {
         case State::Building:
             if (!engine.RunNextSceneStep()) {
                 engine.FinishSceneLoad();
-                state_ = State::Idle;
                 progress_ = 1.0f;
-                if (view_) {
-                    view_->SetProgress(1.0f);
-                    view_->Hide();
+                if (warmUpFrames_ > 0) {
+                    state_ = State::WarmingUp;
+                    warmUpLeft_ = warmUpFrames_;
+                    break;
                 }
-                if (onLoaded_) onLoaded_(target_);
+                Finish();
                 return;
             }
             progress_ = 0.1f + 0.8f * engine.sceneBuildProgress();
             break;
+        case State::WarmingUp:
+            if (--warmUpLeft_ > 0) break;
+            Finish();
+            return;
     }
     if (view_) view_->SetProgress(progress_);
+}
+
+void SceneLoader::Finish() {
+    state_ = State::Idle;
+    progress_ = 1.0f;
+    if (view_) {
+        view_->SetProgress(1.0f);
+        view_->Hide();
+    }
+    if (onLoaded_) onLoaded_(target_);
 }
 
 }  // namespace tv

@@ -206,7 +206,7 @@ bool GlBackend::NeedsPostPass(Renderer& r, glm::ivec2 sceneSize, glm::ivec2 targ
            !windowHasDepth_;
 }
 
-void GlBackend::RenderFrame(Renderer& r, RenderStats& stats) {
+void GlBackend::RenderFrame(Renderer& r, RenderStats& stats, bool warmUp) {
     ++frame_;
     if (frame_ % 120 == 0) SweepCaches();
     const glm::ivec2 target = r.drawableSize();
@@ -268,7 +268,7 @@ void GlBackend::RenderFrame(Renderer& r, RenderStats& stats) {
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        CollectItems(r, *cam, view, stats);
+        CollectItems(r, *cam, view, warmUp, stats);
         DrawItems(opaque_, view, lighting, false, stats);
         // After the opaque pass: the sky shades only the pixels nothing covered.
         if (cam->clearFlags == CameraClear::Sky) DrawSky(view, lighting);

@@ -113,7 +113,9 @@ class GlBackend {
     ~GlBackend();
     // Forgets every GL object without deleting it (the context is already gone).
     void Abandon() { abandoned_ = true; }
-    void RenderFrame(Renderer& renderer, RenderStats& stats);
+    // warmUp: every renderer the cameras could see is drawn, in view or not, so that the driver
+    // compiles what the scene needs now (the loading screen covers the picture).
+    void RenderFrame(Renderer& renderer, RenderStats& stats, bool warmUp = false);
     void Finish() { glFinish(); }
 
   private:
@@ -134,7 +136,8 @@ class GlBackend {
     void RenderShadows(Renderer& r, const ViewSetup& view, const Camera& cam, FrameLighting& lighting,
                        RenderStats& stats);
     void DrawSky(const ViewSetup& view, const FrameLighting& lighting);
-    void CollectItems(Renderer& r, const Camera& cam, const ViewSetup& view, RenderStats& stats);
+    void CollectItems(Renderer& r, const Camera& cam, const ViewSetup& view, bool everything,
+                      RenderStats& stats);
     void DrawItems(const std::vector<DrawItem>& items, const ViewSetup& view, const FrameLighting& lighting,
                    bool transparent, RenderStats& stats);
     void BindMaterial(GlProgram& p, const Material& m, const MaterialPropertyBlock* block);

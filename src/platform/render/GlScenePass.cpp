@@ -202,10 +202,19 @@ void GlBackend::DrawSky(const ViewSetup& view, const FrameLighting& l) {
     glDepthMask(GL_TRUE);
 }
 
-void GlBackend::CollectItems(Renderer& r, const Camera& cam, const ViewSetup& view, RenderStats& stats) {
+void GlBackend::CollectItems(Renderer& r, const Camera& cam, const ViewSetup& view, bool everything,
+                             RenderStats& stats) {
     opaque_.clear();
     transparent_.clear();
-    auto visible = r.CullRenderers(cam, view.aspect);
+    std::vector<MeshRenderer*> visible;
+    if (everything) {
+        for (MeshRenderer* mr : Renderer::Live(r.renderers()))
+            if (mr->isActiveAndEnabled() && mr->mesh() && !mr->materials().empty() &&
+                cam.SeesLayer(mr->gameObject().layer()))
+                visible.push_back(mr);
+    } else {
+        visible = r.CullRenderers(cam, view.aspect);
+    }
     int registered = 0;
     for (MeshRenderer* mr : Renderer::Live(r.renderers())) registered += mr->isActiveAndEnabled() ? 1 : 0;
     stats.visibleRenderers += int(visible.size());
@@ -236,7 +245,7 @@ void GlBackend::CollectItems(Renderer& r, const Camera& cam, const ViewSetup& vi
         const auto& mesh = t->mesh();
         if (!mesh) continue;
         Bounds b = t->bounds();
-        if (!Frustum::FromMatrix(view.viewProj).Intersects(b)) continue;
+        if (!everything && !Frustum::FromMatrix(view.viewProj).Intersects(b)) continue;
         const GpuMesh* gm = MeshFor(mesh);
         if (!gm) continue;
         Material& m = textMaterials_.emplace_back(ShaderKind::Unlit, "text");

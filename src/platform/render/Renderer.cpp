@@ -9,6 +9,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneLoader.h"
 #include "platform/render/GlBackend.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -147,7 +148,17 @@ void Renderer::RenderFrame() {
     if (!backend_) return;  // headless, or no window yet
     stats_ = RenderStats{};
     const auto start = std::chrono::steady_clock::now();
-    backend_->RenderFrame(*this, stats_);
+    // Each scene is drawn once under the loading screen: its programs compile there, not in play.
+    SceneLoader* loader = Engine::Current().FindService<SceneLoader>();
+    if (loader) loader->SetWarmUpFrames(1);
+    const bool warmUp = loader && loader->isWarmingUp();
+    backend_->RenderFrame(*this, stats_, warmUp);
+    if (warmUp) {
+        backend_->Finish();
+        Log::Info("Renderer: warm-up of \"{}\" took {:.0f} ms ({} draws)", loader->target(),
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+                  stats_.drawCalls);
+    }
     if (timing_.enabled) {
         // Waits for the rasteriser, so the figure is what the frame's pixels cost.
         backend_->Finish();

@@ -4,6 +4,8 @@
 
 #include "GlTestWindow.h"
 #include "RenderTestScene.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/SceneLoader.h"
 #include "support/TestEngine.h"
 
 namespace tv::test {
@@ -106,6 +108,35 @@ TEST_P(FrameCostTest, ShadowMapIsKeptWhileNothingMovesAndRedrawnWhenACasterMoves
     Frames(1);
     EXPECT_GT(r.lastFrameStats().shadowDrawCalls, 5);
     EXPECT_EQ(DifferingPixels(window->ReadPixels(), fresh), 0);
+    r.DetachContext();
+}
+
+TEST_P(FrameCostTest, TheWarmUpFrameUnderTheLoadingScreenDrawsWhatIsOutOfView) {
+    TV_OPEN_WINDOW_OR_SKIP(window, GetParam());
+    engine().SetBuildList(
+        {{"boot", [](SceneBuild&) {}},
+         {"yard", [](SceneBuild&) {
+              GameObject::Create("camera").AddComponent<Camera>();
+              auto& behind = GameObject::Create("behind");
+              behind.transform().SetPosition({0, 0, -10});
+              behind.AddComponent<MeshRenderer>(BuildBox({1, 1, 1}), Material::Create(ShaderKind::Lit, "m"));
+          }}});
+    Renderer& r = Renderer::Get();
+    ASSERT_TRUE(r.AttachContext(GetParam()));
+    r.SetDrawableSize(window->drawableSize());
+    SceneLoader& loader = engine().GetService<SceneLoader>();
+    ASSERT_TRUE(loader.LoadScene("yard"));
+    int warmDraws = -1;
+    for (int i = 0; i < 20 && loader.isLoading(); ++i) {
+        Frames(1);
+        if (loader.isWarmingUp()) {
+            Frames(1);
+            warmDraws = r.lastFrameStats().drawCalls;
+        }
+    }
+    EXPECT_EQ(warmDraws, 1) << "the box behind the camera is drawn once, under the loading screen";
+    Frames(1);
+    EXPECT_EQ(r.lastFrameStats().drawCalls, 0) << "then culled as usual";
     r.DetachContext();
 }
 
