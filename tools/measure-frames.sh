@@ -5,6 +5,7 @@
 # again on the warm cache. Frame-time logs go to $OUT (default build/frame-logs).
 #   tools/measure-frames.sh [build-folder]      SECONDS_PER_CASE=20 RUNS=1 OUT=...
 set -euo pipefail
+# Run 1 of each case starts on an empty shader cache.
 build=${1:-build/release}
 bench="$build/bench/bench_session"
 seconds=${SECONDS_PER_CASE:-20}
@@ -20,8 +21,8 @@ cases=(
   "drive 1 2400x1080"
 )
 echo "nproc $all, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "| scene | quality | size | rasteriser threads | fps | game ms | render CPU ms | driver ms | draws | shadow draws | triangles | samples/frame (× window) | peak RSS MB garage / driving | longest frame after load ms | longest loading frame ms |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
+echo "| run | scene | quality | size | rasteriser threads | fps | game ms | render CPU ms | driver ms | draws | shadow draws | triangles | samples/frame (× window) | peak RSS MB garage / driving | longest frame after load ms | longest loading frame ms |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 status=0
 for threads in 2 "$all"; do
   for c in "${cases[@]}"; do
@@ -33,7 +34,7 @@ for threads in 2 "$all"; do
       log="$out/$scene-q$quality-$size-t$threads-run$run.csv"
       MESA_SHADER_CACHE_DIR=$cache LP_NUM_THREADS=$threads \
         "$bench" --scene "$scene" --quality "$quality" --size "$size" --seconds "$seconds" --log "$log" \
-        2>"$log.stderr" || { status=1; echo "| $scene | $quality | $size | $threads | failed: see $log.stderr |"; }
+        2>"$log.stderr" | sed "s/^| /| $run | /" || { status=1; echo "| $run | $scene | $quality | $size | $threads | failed: see $log.stderr |"; }
     done
     rm -rf "$cache"
   done

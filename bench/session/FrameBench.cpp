@@ -152,13 +152,15 @@ class FrameBench {
         tv::Engine& engine = session_->engine();
         engine.SetService(std::make_unique<RenderEndStamp>());
         tv::Loc().SetDeviceLocaleOverride("en_US");
-        tv::Prefs().SetInt(tv::keys::kQualityLevel, args_.quality);
         tv::Prefs().SetInt(tv::keys::kDriveMode, 2);
         tv::Prefs().SetInt(tv::keys::kSelectedCar, 1);
         glGenQueries(1, &query_);
         session_->Start();
 
         if (!LoadScene(tv::scenes::kGarageIndex, nullptr)) return Fail("the garage did not load");
+        // The garage's settings write their defaults (Medium) on a new save; set the level after them.
+        if (!ApplyQuality())
+            return Fail("quality level " + std::to_string(args_.quality) + " is not in force");
         garagePeakKb_ = ProcStatusKb("VmHWM");
         if (args_.scene == "drive") {
             for (int i = 0; i < 30; ++i) Frame(true);
@@ -167,8 +169,8 @@ class FrameBench {
                 return Fail("the driving map did not load");
             if (!StartDriving()) return Fail("no player car in the driving map");
         }
-        // The saved level is applied when the scene's settings wake; apply it again in case they did not.
-        tv::QualityLevels::Get().SetQualityLevel(args_.quality, true);
+        if (!ApplyQuality())
+            return Fail("quality level " + std::to_string(args_.quality) + " is not in force");
         tv::GameObject::Create("FrameBenchStamp").AddComponent<LateUpdateStamp>();
 
         pathStart_ = Clock::now();
@@ -186,6 +188,18 @@ class FrameBench {
     int Fail(const std::string& why) {
         std::cerr << "bench_session: " << why << "\n" << sink_.str();
         return 1;
+    }
+
+    // As the settings button does: saved, so the next scene's settings apply it too, and in force now.
+    bool ApplyQuality() {
+        for (int i = 0; i < 10; ++i) Frame(true);  // the scene's settings have started
+        tv::Prefs().SetInt(tv::keys::kQualityLevel, args_.quality);
+        tv::QualityLevels::Get().SetQualityLevel(args_.quality, true);
+        Frame(true);
+        const tv::QualitySettings& want =
+            tv::QualityLevels::Get().levels()[std::size_t(args_.quality)].settings;
+        const tv::QualitySettings& now = tv::Renderer::Get().quality();
+        return now.shadowsEnabled == want.shadowsEnabled && now.drawDistanceM == want.drawDistanceM;
     }
 
     bool LoadScene(int index, const char* name) {
