@@ -211,6 +211,10 @@ void GameSession::FollowFrameRateTarget(double workSeconds) {
     // Only the controller's own moves are written, so a level chosen in the settings (which resets
     // the controller) or a scale set by hand is not overwritten every frame.
     if (!dynamic.active() || dynamic.scale() == appliedDynamicScale_) return;
+    if (appliedDynamicScale_ > 0.0f) {
+        Log::Info("Dynamic resolution: scale {:.3f} for the {} fps target", dynamic.scale(),
+                  dynamic.targetFps());
+    }
     appliedDynamicScale_ = dynamic.scale();
     QualitySettings q = renderer.quality();
     q.resolutionScale = appliedDynamicScale_;
