@@ -78,6 +78,11 @@ vec4 decal(sampler2D tex, vec4 tint, vec4 st, vec2 on) {
     return vec4(d.rgb * tint.rgb, d.a * tint.a);
 }
 
+vec3 skyReflection(vec3 r) {
+    // Reflections of the ground half are darker: the world under the horizon is not sky.
+    return skyColor(r, 0.0) * uReflection * mix(0.35, 1.0, smoothstep(-0.2, 0.1, r.y));
+}
+
 vec3 pointLights(vec3 n, vec3 albedo) {
     vec3 sum = vec3(0.0);
     for (int i = 0; i < 4; ++i) {
@@ -112,15 +117,13 @@ void main() {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 sun = uSunColor * ndl * shadow;
     float fresnel = pow(1.0 - ndv, 5.0);
-    vec3 env = skyColor(r, 0.0) * uReflection;
-    // Reflections of the ground half are darker: the world under the horizon is not sky.
-    env *= mix(0.35, 1.0, smoothstep(-0.2, 0.1, r.y));
 
 #if defined(CAR_PAINT)
     vec4 d1 = decal(uDecal1, uDecal1Color, uDecal1ST, uDecal1On);
     base.rgb = mix(base.rgb, d1.rgb, d1.a);
     vec4 d2 = decal(uDecal2, uDecal2Color, uDecal2ST, uDecal2On);
     base.rgb = mix(base.rgb, d2.rgb, d2.a);
+    vec3 env = skyReflection(r);
     float metal = clamp(uMetallic, 0.0, 1.0);
     float coat = clamp(uHighlight, 0.0, 1.0);
     vec3 diffuse = base.rgb * (1.0 - metal * 0.45) * (sun + ambient);
@@ -139,6 +142,7 @@ void main() {
     fragColor = vec4(toneMap(c), 1.0);
     fragColor.rgb = toDisplay(fragColor.rgb);
 #elif defined(GLASS)
+    vec3 env = skyReflection(r);
     float tint = clamp(uMetallic, 0.0, 1.0);
     float alpha = clamp(base.a + tint * 0.55, 0.05, 0.97);
     // From the driver's seat the world outside stays bright: the eye is used to the cabin's shade.
@@ -175,7 +179,9 @@ void main() {
     float power = exp2(gloss * 10.0 + 1.0);
     float specTerm = pow(ndh, power) * (power + 8.0) / 25.0;
     vec3 specLight = (f0 + (1.0 - f0) * fresnel) * specTerm * (1.0 + uHighlight * 2.0) * 0.5;
-    vec3 rough = mix(ambient * 1.2, env, gloss * gloss);
+    // A matt surface mirrors so little of the sky that its reflection is just the ambient light.
+    vec3 rough = ambient * 1.2;
+    if (gloss > 0.1) rough = mix(rough, skyReflection(r), gloss * gloss);
     vec3 refl = rough * (f0 + (1.0 - f0) * fresnel * gloss) * (0.5 + 0.5 * gloss + uHighlight * 0.5);
     vec3 c = diffuse + refl + uSunColor * shadow * ndl * specLight;
     c += pointLights(n, base.rgb);

@@ -87,6 +87,7 @@ struct DrawItem {
     const MaterialPropertyBlock* block = nullptr;
     ShaderProgramId program = ShaderProgramId::Lit;
     glm::mat4 model{1};
+    Bounds bounds;  // world space; empty: lit by every point light
     float distance = 0;
     bool receiveShadows = true;
 };
@@ -142,6 +143,7 @@ class GlBackend {
                    bool transparent, RenderStats& stats);
     void BindMaterial(GlProgram& p, const Material& m, const MaterialPropertyBlock* block);
     void SetCommonUniforms(GlProgram& p, const FrameLighting& l);
+    void SetPointLights(GlProgram& p, const FrameLighting& l, unsigned mask);
     void DrawParticles(Renderer& r, const ViewSetup& view, const FrameLighting& lighting, RenderStats& stats);
 
     // screen (GlScreenPass.cpp)

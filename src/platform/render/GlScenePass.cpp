@@ -93,6 +93,24 @@ void GlBackend::SetCommonUniforms(GlProgram& p, const FrameLighting& l) {
     glUniform1f(p.Loc("uReflection"), l.reflection);
 }
 
+void GlBackend::SetPointLights(GlProgram& p, const FrameLighting& l, unsigned mask) {
+    glm::vec3 pos[4], color[4];
+    float range[4];
+    int n = 0;
+    for (int i = 0; i < l.pointCount; ++i) {
+        if (!(mask & (1u << i))) continue;
+        pos[n] = l.pointPos[i];
+        color[n] = l.pointColor[i];
+        range[n] = l.pointRange[i];
+        ++n;
+    }
+    glUniform1i(p.Loc("uPointCount"), n);
+    if (n == 0) return;
+    glUniform3fv(p.Loc("uPointPos"), n, glm::value_ptr(pos[0]));
+    glUniform3fv(p.Loc("uPointColor"), n, glm::value_ptr(color[0]));
+    glUniform1fv(p.Loc("uPointRange"), n, range);
+}
+
 void GlBackend::RenderShadows(Renderer& r, const ViewSetup& view, const Camera& cam, FrameLighting& l,
                               RenderStats& stats) {
     if (!l.shadows) return;
@@ -235,6 +253,7 @@ void GlBackend::CollectItems(Renderer& r, const Camera& cam, const ViewSetup& vi
             it.block = mr->hasPropertyBlock() ? &mr->propertyBlock() : nullptr;
             it.program = ProgramOf(*mat);
             it.model = model;
+            it.bounds = mr->bounds();
             it.distance = distance;
             it.receiveShadows = mr->receiveShadows;
             (mat->transparent() ? transparent_ : opaque_).push_back(it);
@@ -346,6 +365,7 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, const ViewSetup& v
     GlProgram* p = nullptr;
     GLint modelLoc = -1, normalLoc = -1, receiveLoc = -1;
     bool frontFlipped = false;
+    unsigned pointMask = ~0u;
     for (const DrawItem& it : items) {
         if (it.program != currentProgram) {
             currentProgram = it.program;
@@ -358,12 +378,7 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, const ViewSetup& v
             glUniform4f(p->Loc("uShadowParams"), l.shadows ? 1.0f : 0.0f, l.shadowStrength, l.shadowTexel,
                         0.8f);
             glUniform1f(p->Loc("uShadowTaps"), float(l.shadowTaps));
-            glUniform1i(p->Loc("uPointCount"), l.pointCount);
-            if (l.pointCount > 0) {
-                glUniform3fv(p->Loc("uPointPos"), l.pointCount, glm::value_ptr(l.pointPos[0]));
-                glUniform3fv(p->Loc("uPointColor"), l.pointCount, glm::value_ptr(l.pointColor[0]));
-                glUniform1fv(p->Loc("uPointRange"), l.pointCount, l.pointRange);
-            }
+            pointMask = ~0u;
             modelLoc = p->Loc("uModel");
             normalLoc = p->Loc("uNormalMatrix");
             receiveLoc = p->Loc("uReceiveShadows");
@@ -404,6 +419,16 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, const ViewSetup& v
         glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
         glUniformMatrix3fv(normalLoc, 1, GL_FALSE, glm::value_ptr(nm));
         glUniform1f(receiveLoc, it.receiveShadows ? 1.0f : 0.0f);
+        // Only the point lights that reach the object: most of the world runs no light loop at all.
+        unsigned mask = 0;
+        for (int i = 0; i < l.pointCount; ++i) {
+            const glm::vec3 nearest = glm::clamp(l.pointPos[i], it.bounds.min, it.bounds.max);
+            if (it.bounds.empty() || glm::length(nearest - l.pointPos[i]) < l.pointRange[i]) mask |= 1u << i;
+        }
+        if (mask != pointMask) {
+            SetPointLights(*p, l, mask);
+            pointMask = mask;
+        }
         glDrawElements(GL_TRIANGLES, GLsizei(it.sub.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(std::uintptr_t(it.sub.indexOffset) * 4));
         ++stats.drawCalls;

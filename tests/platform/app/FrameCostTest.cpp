@@ -140,6 +140,42 @@ TEST_P(FrameCostTest, TheWarmUpFrameUnderTheLoadingScreenDrawsWhatIsOutOfView) {
     r.DetachContext();
 }
 
+TEST_P(FrameCostTest, APointLightLightsWhatItReachesAndLeavesTheRestAsItWas) {
+    TV_OPEN_WINDOW_OR_SKIP(window, GetParam());
+    Renderer& r = Renderer::Get();
+    r.environment().fogEnabled = false;
+    auto& cam = GameObject::Create("camera").AddComponent<Camera>();
+    cam.clearFlags = CameraClear::SolidColor;
+    auto mat = Material::Create(ShaderKind::Lit, "grey");
+    auto box = BuildBox({2, 2, 2});
+    const glm::vec3 near{-2.5f, 0, 10}, far{2.5f, 0, 10};
+    for (glm::vec3 at : {near, far}) {
+        auto& b = GameObject::Create("box");
+        b.transform().SetPosition(at);
+        b.AddComponent<MeshRenderer>(box, mat);
+    }
+    auto& lamp = GameObject::Create("lamp").AddComponent<Light>();
+    lamp.type = LightType::Point;
+    lamp.rangeM = 3.0f;
+    lamp.intensity = 3.0f;
+    lamp.transform().SetPosition(near + glm::vec3(0, 0, -2));
+    ASSERT_TRUE(r.AttachContext(GetParam()));
+    r.SetDrawableSize(window->drawableSize());
+    auto brightnessAt = [&](const Image& img, glm::vec3 world) {
+        glm::vec3 px = cam.WorldToScreenPixel(world + glm::vec3(0, 0, -1), {img.width, img.height});
+        const std::size_t i = (std::size_t(px.y) * img.width + std::size_t(px.x)) * 4;
+        return int(img.rgba[i]) + img.rgba[i + 1] + img.rgba[i + 2];
+    };
+    Frames(1);
+    const Image lit = window->ReadPixels();
+    lamp.SetEnabled(false);
+    Frames(1);
+    const Image dark = window->ReadPixels();
+    r.DetachContext();
+    EXPECT_GT(brightnessAt(lit, near), brightnessAt(dark, near) + 30);
+    EXPECT_EQ(brightnessAt(lit, far), brightnessAt(dark, far));
+}
+
 INSTANTIATE_TEST_SUITE_P(Apis, FrameCostTest, ::testing::Values(GlApi::Gl33, GlApi::Gles3),
                          [](const auto& info) {
                              return std::string(info.param == GlApi::Gl33 ? "gl33" : "gles3");
