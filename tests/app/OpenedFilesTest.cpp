@@ -58,8 +58,10 @@ TEST(OpenedFiles, AHeadlessRunOpensOnlyItsDataAssetsAndSettingsOverride) {
     // Run from the temporary folder so that a relative open would show up as outside.
     std::string cmd =
         "cd " + dir.path().string() +
-        " && env ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy HOME=" + home.string() +
-        " XDG_CONFIG_HOME=" + config.string() + " XDG_DATA_HOME=" + (dir.path() / "xdg-data").string() +
+        // The leak checker of a sanitizer build cannot run under a tracer; the other checks still do.
+        " && env ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 HOME=" +
+        home.string() + " XDG_CONFIG_HOME=" + config.string() +
+        " XDG_DATA_HOME=" + (dir.path() / "xdg-data").string() +
         " TARVANO_ASSETS= strace -f -qq -e trace=open,openat,openat2,creat -o " + trace.string() + " " +
         TARVANO_EXE + " --headless --data-dir " + data.string() + " --frames 120 >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;

@@ -12,6 +12,7 @@
 #include "core/QualityLevels.h"
 #include "platform/render/Texture.h"
 #include "session/GameSession.h"
+#include "support/GlDriverPins.h"
 #include "support/TestEngine.h"
 
 namespace tv::test {
@@ -44,6 +45,7 @@ TEST(QualityScreenshots, LowMediumAndHighDifferPairwiseAtTheSameSpot) {
     std::ostringstream out;
     GameSession session(o, &script, out);
     if (!session.ok()) GTEST_SKIP() << "no window could be opened";
+    PinGlDriverLibraries();
     session.Start();
     auto run = [&](const std::string& command) {
         Console& c = *session.console();

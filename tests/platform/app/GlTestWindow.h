@@ -8,10 +8,9 @@
 #include <string>
 
 #include "platform/app/Window.h"
+#include "support/GlDriverPins.h"
 
 namespace tv::test {
-
-void PinGlDriverLibraries();
 
 inline std::unique_ptr<Window> OpenTestWindow(GlApi api, int width = 1280, int height = 720,
                                               std::string* why = nullptr) {

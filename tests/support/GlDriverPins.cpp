@@ -3,7 +3,7 @@
 // once a window exists so their names resolve, and tell LeakSanitizer those leaks are not ours.
 #include <dlfcn.h>
 
-#include "GlTestWindow.h"
+#include "support/GlDriverPins.h"
 
 namespace tv::test {
 
