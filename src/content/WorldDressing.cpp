@@ -1,5 +1,7 @@
 #include "content/WorldDressing.h"
 
+#include "content/StaticBatch.h"
+
 #include <cmath>
 #include <map>
 #include <string>
@@ -31,13 +33,17 @@ glm::quat Yaw(float deg) {
     return glm::angleAxis(glm::radians(deg), glm::vec3(0, 1, 0));
 }
 
-// The static geometry of one square of the map, by material.
+// The static geometry of one square of the map: near, by material; far, in one lit mesh per layer, with
+// the windows as plain panes on the walls and without lamps, barriers, signs and small stones.
 struct Area {
     MeshBuilder solid{"worldSolid"};
     MeshBuilder glass{"worldGlass"};
     MeshBuilder glow{"worldGlow"};
     world_shapes::MeshAppender treeRock{"worldTreesRocks"};
     WorldSink sink{solid, glass, glow};
+    MeshBuilder farSolid{"worldFarSolid"};
+    world_shapes::MeshAppender farTreeRock{"worldFarTreesRocks"};
+    WorldSink farSink{farSolid, farSolid, farSolid};
 };
 
 class Areas {
@@ -50,21 +56,32 @@ class Areas {
         return *it->second;
     }
 
-    void Emit(Transform& parent, const WorldMaterials& m, int treeRockLayer, WorldDressingStats& stats) {
+    void Emit(GameObject& parent, const WorldMaterials& m, int treeRockLayer, WorldDressingStats& stats) {
+        auto& lod = parent.AddComponent<StaticBatchLod>();
         for (auto& [key, area] : areas_) {
             std::string name = "Area_" + std::to_string(key.first) + "_" + std::to_string(key.second);
-            GameObject& root = GameObject::Create(name, &parent);
-            Add(root, "Props", area->solid, m.solid, true, -1, stats);
-            Add(root, "Windows", area->glass, m.glass, false, -1, stats);
-            Add(root, "Lights", area->glow, m.glow, false, -1, stats);
-            Add(root, "TreesRocks", area->treeRock, m.solid, true, treeRockLayer, stats);
+            GameObject& root = GameObject::Create(name, &parent.transform());
+            GameObject& near = GameObject::Create("Near", &root.transform());
+            Add(near, "Props", area->solid, m.solid, true, -1, stats.triangles, stats);
+            Add(near, "Windows", area->glass, m.glass, false, -1, stats.triangles, stats);
+            Add(near, "Lights", area->glow, m.glow, false, -1, stats.triangles, stats);
+            Add(near, "TreesRocks", area->treeRock, m.solid, true, treeRockLayer, stats.triangles, stats);
+            GameObject* far = nullptr;
+            if (area->farSolid.vertexCount() + area->farTreeRock.vertexCount() > 0) {
+                far = &GameObject::Create("Far", &root.transform());
+                // Far cells lie beyond every quality's shadow distance.
+                Add(*far, "Props", area->farSolid, m.solid, false, -1, stats.farTriangles, stats);
+                Add(*far, "TreesRocks", area->farTreeRock, m.solid, false, treeRockLayer, stats.farTriangles,
+                    stats);
+            }
+            lod.AddCell(&near, far);
         }
     }
 
   private:
     template <class Builder>
     static void Add(GameObject& root, const char* name, Builder& b, const std::shared_ptr<Material>& material,
-                    bool shadows, int layer, WorldDressingStats& stats) {
+                    bool shadows, int layer, std::size_t& triangles, WorldDressingStats& stats) {
         if (b.vertexCount() == 0) return;
         auto mesh = b.Build();
         GameObject& g = GameObject::Create(name, &root.transform());
@@ -72,7 +89,7 @@ class Areas {
         auto& r = g.AddComponent<MeshRenderer>(mesh, material);
         r.castShadows = shadows;
         ++stats.renderers;
-        stats.triangles += mesh->triangleCount();
+        triangles += mesh->triangleCount();
     }
 
     std::map<std::pair<int, int>, std::unique_ptr<Area>> areas_;
@@ -137,27 +154,40 @@ WorldDressingStats DressWorld(Transform& parent, const WorldDressing& plan, cons
     Transform& top = root.transform();
 
     Areas areas;
-    for (const PlacedBuilding& b : plan.buildings) AddBuilding(areas.At(b.position).sink, b);
+    for (const PlacedBuilding& b : plan.buildings) {
+        Area& a = areas.At(b.position);
+        AddBuilding(a.sink, b);
+        AddBuilding(a.farSink, b);
+    }
     // Trees and rocks: a few shapes of each, scaled and turned, so hundreds cost little to build.
     constexpr std::uint32_t kVariants = 4;
-    std::vector<std::shared_ptr<Mesh>> conifers, rounds, rocks;
-    for (std::uint32_t i = 0; i < kVariants; ++i) {
-        conifers.push_back(BuildTreeVariant(TreeKind::Conifer, 11 + i));
-        rounds.push_back(BuildTreeVariant(TreeKind::Round, 23 + i));
-        rocks.push_back(BuildRockVariant(37 + i));
+    std::vector<std::shared_ptr<Mesh>> conifers[2], rounds[2], rocks[2];
+    for (int far = 0; far < 2; ++far) {
+        for (std::uint32_t i = 0; i < kVariants; ++i) {
+            conifers[far].push_back(BuildTreeVariant(TreeKind::Conifer, 11 + i, far));
+            rounds[far].push_back(BuildTreeVariant(TreeKind::Round, 23 + i, far));
+            rocks[far].push_back(BuildRockVariant(37 + i, far));
+        }
     }
     for (std::size_t i = 0; i < plan.trees.size(); ++i) {
         const PlacedTree& t = plan.trees[i];
-        const auto& kind = t.kind == TreeKind::Conifer ? conifers : rounds;
-        areas.At(t.position).treeRock.Append(*kind[i % kVariants], t.position, t.yawDeg, t.heightM);
+        Area& a = areas.At(t.position);
+        for (int far = 0; far < 2; ++far) {
+            const auto& kind = t.kind == TreeKind::Conifer ? conifers[far] : rounds[far];
+            (far ? a.farTreeRock : a.treeRock).Append(*kind[i % kVariants], t.position, t.yawDeg, t.heightM);
+        }
     }
-    for (const PlacedRock& r : plan.rocks)
-        areas.At(r.position).treeRock.Append(*rocks[r.seed % kVariants], r.position, r.yawDeg, r.sizeM);
+    for (const PlacedRock& r : plan.rocks) {
+        Area& a = areas.At(r.position);
+        a.treeRock.Append(*rocks[0][r.seed % kVariants], r.position, r.yawDeg, r.sizeM);
+        if (r.sizeM >= kFarRockMinM)
+            a.farTreeRock.Append(*rocks[1][r.seed % kVariants], r.position, r.yawDeg, r.sizeM);
+    }
     for (const PlacedProp& l : plan.lamps) AddStreetLamp(areas.At(l.position).sink, l);
     for (const PlacedBarrier& b : plan.barriers) AddCrashBarrier(areas.At(b.from).solid, b);
     for (const PlacedProp& s : plan.rampSigns) AddChevronSign(areas.At(s.position).solid, s, true);
     for (const PlacedProp& s : plan.curveSigns) AddChevronSign(areas.At(s.position).solid, s, false);
-    areas.Emit(top, m, treeRock, stats);
+    areas.Emit(root, m, treeRock, stats);
 
     // Colliders: one object per building and barrier, shared objects for the many thin ones.
     GameObject& solids = GameObject::Create("Colliders", &top);

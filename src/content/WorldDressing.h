@@ -1,7 +1,8 @@
 #pragma once
-// Turns a planned dressing (WorldPlan.h) into objects: static geometry merged per area and material so
-// the map draws in a few dozen calls, box and capsule colliders for buildings, big rocks, lamp posts,
-// near-road trees and barriers, light dynamic traffic cones, and the hill ring beyond the walls. Trees
+// Turns a planned dressing (WorldPlan.h) into objects: static geometry merged per square of the map and
+// material, with a cheaper far version of each square (StaticBatch.h); box and capsule colliders for
+// buildings, big rocks, lamp posts, near-road trees and barriers; light dynamic traffic cones; and the
+// hill ring beyond the walls. Trees
 // and rocks are on the "TreeRock" layer, the hills on "Terrain" (registered when missing). Called by
 // map builders while a scene is being built.
 #include <cstddef>
@@ -18,7 +19,8 @@ namespace tv::content {
 
 inline constexpr std::string_view kTerrainLayerName = "Terrain";
 inline constexpr std::string_view kTreeRockLayerName = "TreeRock";
-inline constexpr float kAreaCellM = 400.0f;  // static geometry is merged per square of this size
+inline constexpr float kAreaCellM = 200.0f;  // static geometry is merged per square of this size
+inline constexpr float kFarRockMinM = 1.0f;  // smaller stones are left out of the far cells
 inline constexpr float kConeMassKg = 3.0f;
 inline constexpr float kHillBandM = 400.0f;  // how far the hills reach beyond the ground's edge
 
@@ -34,7 +36,8 @@ struct WorldDressingStats {
     int renderers = 0;
     int staticColliders = 0;
     int cones = 0;
-    std::size_t triangles = 0;
+    std::size_t triangles = 0;     // what is drawn up close (and the cones and hills)
+    std::size_t farTriangles = 0;  // the far versions of the same cells
 };
 
 // The layer of that name, given a free number (8 for "Terrain", 9 for "TreeRock" when free) in the

@@ -29,9 +29,16 @@ std::uint32_t SeedOf(glm::vec3 p) {
            static_cast<std::uint32_t>(static_cast<int>(std::floor(p.z * 7.0f))) * 19349663u;
 }
 
-void Conifer(MeshBuilder& b, float h, std::uint32_t seed) {
+// Facet counts of trees and rocks; the far version has fewer, which shows only up close.
+struct Detail {
+    int trunkSides, tierSides, crownSegments, crownRings, rockSegments, rockRings;
+};
+constexpr Detail kNearDetail{6, 7, 7, 5, 6, 4};
+constexpr Detail kFarDetail{3, 5, 5, 4, 4, 3};
+
+void Conifer(MeshBuilder& b, float h, std::uint32_t seed, const Detail& detail = kNearDetail) {
     b.SetColor({0.36f, 0.25f, 0.17f, 1});
-    AddFrustum(b, {0, 0, 0}, 0.032f * h, 0.022f * h, 0.3f * h, 6);
+    AddFrustum(b, {0, 0, 0}, 0.032f * h, 0.022f * h, 0.3f * h, detail.trunkSides);
     const Color dark{0.13f, 0.32f, 0.19f, 1}, light{0.22f, 0.44f, 0.22f, 1};
     const float tone = Hash01(seed, 1);
     // Three tiers, each turned a little so the facets do not line up.
@@ -39,21 +46,33 @@ void Conifer(MeshBuilder& b, float h, std::uint32_t seed) {
                 tall[3] = {0.45f, 0.4f, 0.42f};
     for (int i = 0; i < 3; ++i) {
         b.SetColor(Mix(dark, light, std::clamp(tone * 0.7f + 0.15f * static_cast<float>(i), 0.0f, 1.0f)));
-        AddFrustum(b, {0, base[i] * h, 0}, radius[i] * h, 0.0f, tall[i] * h, 7,
+        AddFrustum(b, {0, base[i] * h, 0}, radius[i] * h, 0.0f, tall[i] * h, detail.tierSides,
                    20.0f * static_cast<float>(i));
     }
 }
 
-void RoundTree(MeshBuilder& b, float h, std::uint32_t seed) {
+void RoundTree(MeshBuilder& b, float h, std::uint32_t seed, const Detail& detail = kNearDetail) {
     b.SetColor({0.40f, 0.29f, 0.20f, 1});
-    AddFrustum(b, {0, 0, 0}, 0.045f * h, 0.03f * h, 0.5f * h, 6);
+    AddFrustum(b, {0, 0, 0}, 0.045f * h, 0.03f * h, 0.5f * h, detail.trunkSides);
     const float tone = Hash01(seed, 2);
     Color leaf = Mix({0.28f, 0.50f, 0.20f, 1}, {0.46f, 0.62f, 0.24f, 1}, tone);
     if (Hash01(seed, 3) < 0.1f) leaf = {0.80f, 0.55f, 0.18f, 1};  // an early autumn tree here and there
     b.SetColor(leaf);
-    AddBlob(b, {0, 0.64f * h, 0}, glm::vec3(0.34f, 0.3f, 0.34f) * h, seed, 0.14f);
+    AddBlob(b, {0, 0.64f * h, 0}, glm::vec3(0.34f, 0.3f, 0.34f) * h, seed, 0.14f, detail.crownSegments,
+            detail.crownRings);
     b.SetColor(Mix(leaf, {0.2f, 0.35f, 0.15f, 1}, 0.25f));
-    AddBlob(b, {0.16f * h, 0.5f * h, 0.1f * h}, glm::vec3(0.2f) * h, seed + 1, 0.15f, 6, 4);
+    AddBlob(b, {0.16f * h, 0.5f * h, 0.1f * h}, glm::vec3(0.2f) * h, seed + 1, 0.15f,
+            detail.crownSegments - 1, detail.crownRings - 1);
+}
+
+void Rock(MeshBuilder& out, const PlacedRock& rock, const Detail& detail) {
+    out.SetTransform(Placement(rock.position, rock.yawDeg, glm::vec3(rock.sizeM)));
+    float tone = Hash01(rock.seed, 4);
+    out.SetColor(Mix({0.44f, 0.43f, 0.41f, 1}, {0.62f, 0.60f, 0.56f, 1}, tone));
+    // Partly sunk into the ground, wider than tall.
+    AddBlob(out, {0, 0.12f, 0}, glm::vec3(0.5f, 0.34f, 0.42f), rock.seed, 0.28f, detail.rockSegments,
+            detail.rockRings);
+    out.ResetTransform();
 }
 
 }  // namespace
@@ -69,26 +88,22 @@ void AddTree(MeshBuilder& out, const PlacedTree& tree) {
 }
 
 void AddRock(MeshBuilder& out, const PlacedRock& rock) {
-    out.SetTransform(Placement(rock.position, rock.yawDeg, glm::vec3(rock.sizeM)));
-    float tone = Hash01(rock.seed, 4);
-    out.SetColor(Mix({0.44f, 0.43f, 0.41f, 1}, {0.62f, 0.60f, 0.56f, 1}, tone));
-    // Partly sunk into the ground, wider than tall.
-    AddBlob(out, {0, 0.12f, 0}, glm::vec3(0.5f, 0.34f, 0.42f), rock.seed, 0.28f, 6, 4);
-    out.ResetTransform();
+    Rock(out, rock, kNearDetail);
 }
 
-std::shared_ptr<Mesh> BuildTreeVariant(TreeKind kind, std::uint32_t seed) {
-    MeshBuilder b("tree");
+std::shared_ptr<Mesh> BuildTreeVariant(TreeKind kind, std::uint32_t seed, bool far) {
+    MeshBuilder b(far ? "farTree" : "tree");
+    const Detail& detail = far ? kFarDetail : kNearDetail;
     if (kind == TreeKind::Conifer)
-        Conifer(b, 1.0f, seed);
+        Conifer(b, 1.0f, seed, detail);
     else
-        RoundTree(b, 1.0f, seed);
+        RoundTree(b, 1.0f, seed, detail);
     return b.Build();
 }
 
-std::shared_ptr<Mesh> BuildRockVariant(std::uint32_t seed) {
-    MeshBuilder b("rock");
-    AddRock(b, {glm::vec3(0.0f), 1.0f, 0.0f, seed});
+std::shared_ptr<Mesh> BuildRockVariant(std::uint32_t seed, bool far) {
+    MeshBuilder b(far ? "farRock" : "rock");
+    Rock(b, {glm::vec3(0.0f), 1.0f, 0.0f, seed}, far ? kFarDetail : kNearDetail);
     return b.Build();
 }
 

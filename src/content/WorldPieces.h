@@ -25,8 +25,9 @@ void AddBuilding(WorldSink& sink, const PlacedBuilding& building);
 void AddTree(MeshBuilder& out, const PlacedTree& tree);
 void AddRock(MeshBuilder& out, const PlacedRock& rock);
 // A tree 1 m tall, or a rock 1 m across, at the origin: the map scales a few of these to every size.
-std::shared_ptr<Mesh> BuildTreeVariant(TreeKind kind, std::uint32_t seed);
-std::shared_ptr<Mesh> BuildRockVariant(std::uint32_t seed);
+// The far version has fewer facets, for the distant cells of the map.
+std::shared_ptr<Mesh> BuildTreeVariant(TreeKind kind, std::uint32_t seed, bool far = false);
+std::shared_ptr<Mesh> BuildRockVariant(std::uint32_t seed, bool far = false);
 void AddStreetLamp(WorldSink& sink, const PlacedProp& lamp);
 // Posts and a double rail from one end to the other, on the ground.
 void AddCrashBarrier(MeshBuilder& out, const PlacedBarrier& barrier);

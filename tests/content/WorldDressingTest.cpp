@@ -31,13 +31,14 @@ TEST_F(WorldDressingTest, TheFirstMapDrawsInFewCallsWithEveryMeshValidAndOnItsLa
     EXPECT_EQ(RenderLayers::Get().NameToLayer(kTreeRockLayerName), treeRock) << "both tables agree";
     EXPECT_EQ(RenderLayers::Get().NameToLayer(kTerrainLayerName), terrain);
 
-    std::vector<MeshRenderer*> renderers = root.GetComponentsInChildren<MeshRenderer>();
+    // Far versions are inactive until a camera is far from them.
+    std::vector<MeshRenderer*> renderers = root.GetComponentsInChildren<MeshRenderer>(true);
     int drawCalls = 0, onTreeRock = 0, onTerrain = 0;
     for (MeshRenderer* r : renderers) {
         SCOPED_TRACE(r->gameObject().name());
         ASSERT_TRUE(r->mesh());
         EXPECT_EQ(r->mesh()->Validate(), "");
-        drawCalls += static_cast<int>(r->mesh()->submeshCount());
+        if (r->isActiveAndEnabled()) drawCalls += static_cast<int>(r->mesh()->submeshCount());
         const std::string& name = r->gameObject().name();
         if (name == "TreesRocks") {
             EXPECT_EQ(r->gameObject().layer(), treeRock);
@@ -51,8 +52,9 @@ TEST_F(WorldDressingTest, TheFirstMapDrawsInFewCallsWithEveryMeshValidAndOnItsLa
     EXPECT_EQ(static_cast<int>(renderers.size()), dressed.renderers + hills.renderers);
     EXPECT_GT(onTreeRock, 0);
     EXPECT_EQ(onTerrain, 4);
-    // Hundreds of trees and dozens of buildings, yet a small number of draws (the whole map aims < 300).
-    EXPECT_LT(drawCalls, 150);
+    // Hundreds of trees and dozens of buildings in a few hundred draws for the whole map in full
+    // detail; a camera sees a fraction of it (StaticBatchTest).
+    EXPECT_LT(drawCalls, 250);
     EXPECT_GT(dressed.triangles, 20000u);
     EXPECT_EQ(dressed.cones, static_cast<int>(plan.cones.size()));
 }
