@@ -25,11 +25,18 @@ void DeleteMesh(GpuMesh& m) {
 }  // namespace
 
 const GpuMesh* GlBackend::MeshFor(const std::shared_ptr<Mesh>& mesh) {
-    if (!mesh || mesh->positions.empty() || mesh->indices.empty()) return nullptr;
+    if (!mesh) return nullptr;
+    // Looked up first: a mesh released after its upload has no arrays left and still draws.
+    if (auto it = meshes_.find(mesh.get()); it != meshes_.end()) {
+        GpuMesh& g = it->second;
+        // An expired source at this address means a new mesh took the old one's memory.
+        if (g.vao && !g.source.expired() && g.source.lock().get() == mesh.get() &&
+            g.version == mesh->version())
+            return &g;
+    }
+    if (mesh->positions.empty() || mesh->indices.empty()) return nullptr;
     GpuMesh& g = meshes_[mesh.get()];
-    // An expired source at this address means a new mesh took the old one's memory.
     bool sameSource = !g.source.expired() && g.source.lock().get() == mesh.get();
-    if (g.vao && sameSource && g.version == mesh->version()) return &g;
     if (std::string why = mesh->Validate(); !why.empty()) {
         if (g.version != mesh->version() || !sameSource)
             Log::Error("Renderer: mesh \"{}\" is not drawn: {}", mesh->name, why);
@@ -88,16 +95,23 @@ const GpuMesh* GlBackend::MeshFor(const std::shared_ptr<Mesh>& mesh) {
     g.source = mesh;
     g.version = mesh->version();
     g.indexCount = src->indices.size();
+    if (mesh->releaseAfterUpload) mesh->ReleaseCpuCopy();
     return &g;
 }
 
 GLuint GlBackend::TextureFor(const std::shared_ptr<Texture>& texture) {
-    if (!texture || texture->image.empty() ||
+    if (!texture) return whiteTexture_;
+    // Looked up first: a texture released after its upload has no pixels left and still draws.
+    if (auto it = textures_.find(texture.get()); it != textures_.end()) {
+        const GpuTexture& g = it->second;
+        if (g.id && !g.source.expired() && g.source.lock().get() == texture.get() &&
+            g.version == texture->version())
+            return g.id;
+    }
+    if (texture->image.empty() ||
         texture->image.rgba.size() < std::size_t(texture->width()) * texture->height() * 4)
         return whiteTexture_;
     GpuTexture& g = textures_[texture.get()];
-    bool sameSource = !g.source.expired() && g.source.lock().get() == texture.get();
-    if (g.id && sameSource && g.version == texture->version()) return g.id;
     if (!g.id) glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -116,6 +130,7 @@ GLuint GlBackend::TextureFor(const std::shared_ptr<Texture>& texture) {
     if (texture->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     g.source = texture;
     g.version = texture->version();
+    if (texture->releaseAfterUpload) std::vector<std::uint8_t>().swap(texture->image.rgba);
     return g.id;
 }
 

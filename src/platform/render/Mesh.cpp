@@ -9,6 +9,16 @@ SubMesh Mesh::submesh(std::size_t i) const {
     return i < submeshes.size() ? submeshes[i] : SubMesh{};
 }
 
+void Mesh::ReleaseCpuCopy() {
+    // Keep what drawing needs without the indices: the submesh ranges.
+    if (submeshes.empty()) submeshes.push_back({0, static_cast<std::uint32_t>(indices.size())});
+    std::vector<glm::vec3>().swap(positions);
+    std::vector<glm::vec3>().swap(normals);
+    std::vector<glm::vec2>().swap(uvs);
+    std::vector<std::uint32_t>().swap(colors);
+    std::vector<std::uint32_t>().swap(indices);
+}
+
 void Mesh::Changed() {
     RecalculateBounds();
     ++version_;

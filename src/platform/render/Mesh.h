@@ -27,6 +27,10 @@ class Mesh {
     std::vector<std::uint32_t> colors;   // PackRgba8; empty: white
     std::vector<std::uint32_t> indices;  // triangles
     std::vector<SubMesh> submeshes;      // empty: one submesh of all indices
+    // Frees the arrays once the renderer has them; the submeshes and bounds stay, so the mesh still
+    // draws and culls. Only for meshes nothing else reads (not colliders, not templates that builders
+    // copy); fill the arrays and call Changed() to upload again.
+    bool releaseAfterUpload = false;
 
     static std::shared_ptr<Mesh> Create(std::string name = {}) {
         auto m = std::make_shared<Mesh>();
@@ -44,6 +48,8 @@ class Mesh {
 
     // Call after editing the arrays: recomputes the bounds and asks for a new upload.
     void Changed();
+    // What releaseAfterUpload does; called by the renderer after an upload.
+    void ReleaseCpuCopy();
     void RecalculateBounds();
     // Smooth normals, area weighted, over shared vertices.
     void RecalculateNormals();

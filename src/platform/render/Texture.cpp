@@ -10,7 +10,8 @@
 namespace tv {
 
 Color Image::Pixel(int x, int y) const {
-    if (empty()) return colors::kClear;
+    // Pixels short of the size (released after upload, or a malformed image) read as nothing.
+    if (empty() || rgba.size() < std::size_t(width) * std::size_t(height) * 4) return colors::kClear;
     x = std::clamp(x, 0, width - 1);
     y = std::clamp(y, 0, height - 1);
     const std::uint8_t* p = &rgba[(std::size_t(y) * width + x) * 4];
@@ -19,6 +20,7 @@ Color Image::Pixel(int x, int y) const {
 
 void Image::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
+    if (rgba.size() < std::size_t(width) * std::size_t(height) * 4) return;
     std::uint32_t v = PackRgba8(c);
     std::uint8_t* p = &rgba[(std::size_t(y) * width + x) * 4];
     for (int i = 0; i < 4; ++i) p[i] = (v >> (8 * i)) & 0xff;

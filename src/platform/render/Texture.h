@@ -35,6 +35,9 @@ class Texture {
     TextureWrap wrap = TextureWrap::Repeat;
     bool linearFilter = true;
     bool mipmaps = true;
+    // Frees the pixels once the renderer has them (the size stays). Only for textures nothing else
+    // reads; set new pixels and call Changed() to upload again.
+    bool releaseAfterUpload = false;
 
     static std::shared_ptr<Texture> Create(Image image, std::string name = {});
     static std::shared_ptr<Texture> Solid(Color c, std::string name = {});

@@ -176,6 +176,49 @@ TEST_P(FrameCostTest, APointLightLightsWhatItReachesAndLeavesTheRestAsItWas) {
     EXPECT_EQ(brightnessAt(lit, far), brightnessAt(dark, far));
 }
 
+TEST_P(FrameCostTest, MeshesAndTexturesReleasedAfterUploadStillDrawAndUploadAgainWhenChanged) {
+    TV_OPEN_WINDOW_OR_SKIP(window, GetParam());
+    Renderer& r = Renderer::Get();
+    auto& cam = GameObject::Create("camera").AddComponent<Camera>();
+    cam.clearFlags = CameraClear::SolidColor;
+    auto mesh = BuildBox({2, 2, 2});
+    mesh->releaseAfterUpload = true;
+    auto texture = Texture::Solid(Color(0.9f, 0.2f, 0.1f, 1));
+    texture->releaseAfterUpload = true;
+    auto mat = Material::Create(ShaderKind::Unlit, "red");
+    mat->SetTexture("_MainTex", texture);
+    auto& box = GameObject::Create("box");
+    box.transform().SetPosition({0, 0, 6});
+    box.AddComponent<MeshRenderer>(mesh, mat);
+    ASSERT_TRUE(r.AttachContext(GetParam()));
+    r.SetDrawableSize(window->drawableSize());
+    auto centre = [&]() {
+        const Image img = window->ReadPixels();
+        const std::size_t i = (std::size_t(img.height / 2) * img.width + std::size_t(img.width / 2)) * 4;
+        return glm::ivec3(img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]);
+    };
+    Frames(1);
+    const glm::ivec3 first = centre();
+    EXPECT_GT(first.r, 200);
+    EXPECT_TRUE(mesh->positions.empty());
+    EXPECT_TRUE(texture->image.rgba.empty());
+    EXPECT_EQ(texture->width(), 1) << "the size stays";
+    Frames(1);
+    EXPECT_EQ(centre(), first);
+    EXPECT_EQ(r.lastFrameStats().drawCalls, 1);
+
+    // New pixels and a new shape upload again.
+    texture->image = Texture::Solid(Color(0.1f, 0.2f, 0.9f, 1))->image;
+    texture->Changed();
+    mesh->positions = BuildBox({2, 2, 2})->positions;
+    mesh->indices = BuildBox({2, 2, 2})->indices;
+    mesh->Changed();
+    Frames(1);
+    EXPECT_GT(centre().b, 200);
+    EXPECT_TRUE(mesh->positions.empty());
+    r.DetachContext();
+}
+
 INSTANTIATE_TEST_SUITE_P(Apis, FrameCostTest, ::testing::Values(GlApi::Gl33, GlApi::Gles3),
                          [](const auto& info) {
                              return std::string(info.param == GlApi::Gl33 ? "gl33" : "gles3");
