@@ -73,6 +73,7 @@ GameSession::GameSession(const Options& options, std::istream* script, std::ostr
         RegisterConsoleCommands(*console_, consoleContext_);
         // Typed or piped commands: the window keeps running, and taking the player's input, between them.
         if (window_ && options.script == "-") console_->ReadInBackground();
+        followFrameRate_ = options.script == "-";
     }
 }
 
@@ -195,7 +196,7 @@ bool GameSession::Step() {
         FinishWindowFrame();
         // With vsync the swap also waits for the display, which would read as a slow frame.
         const Clock::time_point end = window_->vsyncActive() ? submitted : Clock::now();
-        FollowFrameRateTarget(std::chrono::duration<double>(end - begin).count());
+        if (followFrameRate_) FollowFrameRateTarget(std::chrono::duration<double>(end - begin).count());
     } else {
         engine.RunFrame(kHeadlessFrameSeconds);
     }

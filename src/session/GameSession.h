@@ -57,6 +57,9 @@ class GameSession {
     std::unique_ptr<FrameLimiter> limiter_;
     long long frame_ = 0;
     float appliedDynamicScale_ = -1.0f;
+    // A script file (screenshots, tests, benchmarks) keeps the resolution its quality level gives, so
+    // its pictures and figures do not depend on how busy the machine is; players and typed consoles follow.
+    bool followFrameRate_ = true;
     bool stopped_ = false;
     bool ok_ = true;
 };
