@@ -201,26 +201,9 @@ void GlBackend::Release() {
     abandoned_ = true;
 }
 
-bool GlBackend::NeedsPostPass(Renderer& r, glm::ivec2 sceneSize, glm::ivec2 target) const {
-    return sceneSize != target || r.postProcess().vignette.enabled || r.quality().colourGrade ||
-           !windowHasDepth_;
-}
-
-void GlBackend::RenderFrame(Renderer& r, RenderStats& stats, bool warmUp) {
-    ++frame_;
-    if (frame_ % 120 == 0) SweepCaches();
-    const glm::ivec2 target = r.drawableSize();
+void GlBackend::DrawScene(Renderer& r, GLuint sceneTarget, glm::ivec2 sceneSize, bool warmUp,
+                          RenderStats& stats) {
     const QualitySettings& q = r.quality();
-    const glm::ivec2 sceneSize =
-        glm::max(glm::ivec2(glm::round(glm::vec2(target) * q.resolutionScale)), glm::ivec2(1));
-    // At full size with no effect the post pass would only copy the image: draw into the window.
-    const bool post = NeedsPostPass(r, sceneSize, target);
-    stats.postPass = post;
-    if (post) EnsureSceneTarget(sceneSize);
-    const GLuint sceneTarget = post ? sceneFbo_ : 0;
-    EnsureShadowMap(q.shadowsEnabled ? q.shadowMapSize : 16);
-    textMaterials_.clear();
-
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget);
     glViewport(0, 0, sceneSize.x, sceneSize.y);
     glDisable(GL_SCISSOR_TEST);
@@ -276,6 +259,42 @@ void GlBackend::RenderFrame(Renderer& r, RenderStats& stats, bool warmUp) {
         DrawParticles(r, view, lighting, stats);
         glDisable(GL_SCISSOR_TEST);
     }
+}
+
+bool GlBackend::NeedsPostPass(Renderer& r, glm::ivec2 sceneSize, glm::ivec2 target) const {
+    return sceneSize != target || r.postProcess().vignette.enabled || r.quality().colourGrade ||
+           !windowHasDepth_;
+}
+
+void GlBackend::RenderFrame(Renderer& r, RenderStats& stats, bool warmUp) {
+    ++frame_;
+    if (frame_ % 120 == 0) SweepCaches();
+    const glm::ivec2 target = r.drawableSize();
+    const QualitySettings& q = r.quality();
+    const glm::ivec2 sceneSize =
+        glm::max(glm::ivec2(glm::round(glm::vec2(target) * q.resolutionScale)), glm::ivec2(1));
+    // At full size with no effect the post pass would only copy the image: draw into the window.
+    const bool post = NeedsPostPass(r, sceneSize, target);
+    stats.postPass = post;
+    if (post) EnsureSceneTarget(sceneSize);
+    const GLuint sceneTarget = post ? sceneFbo_ : 0;
+    EnsureShadowMap(q.shadowsEnabled ? q.shadowMapSize : 16);
+    textMaterials_.clear();
+
+    if (warmUp) {
+        // The offscreen image and the window have their own pixel formats, so the driver compiles
+        // for each: warm the way this frame does not go as well (a quality or scale change may take it).
+        if (post && windowHasDepth_) {
+            DrawScene(r, 0, target, true, stats);
+        } else if (!post) {
+            EnsureSceneTarget(sceneSize);
+            DrawScene(r, sceneFbo_, sceneSize, true, stats);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, target.x, target.y);
+            DrawPost(r, target);
+        }
+    }
+    DrawScene(r, sceneTarget, sceneSize, warmUp, stats);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, target.x, target.y);

@@ -150,6 +150,8 @@ class GlBackend {
     void DrawPost(Renderer& r, glm::ivec2 target);
     void DrawUi(Renderer& r, glm::ivec2 target, RenderStats& stats);
 
+    // Every camera's view into sceneTarget (0: the window).
+    void DrawScene(Renderer& r, GLuint sceneTarget, glm::ivec2 sceneSize, bool warmUp, RenderStats& stats);
     bool NeedsPostPass(Renderer& r, glm::ivec2 sceneSize, glm::ivec2 target) const;
 
     bool abandoned_ = false;

@@ -134,7 +134,8 @@ TEST_P(FrameCostTest, TheWarmUpFrameUnderTheLoadingScreenDrawsWhatIsOutOfView) {
             warmDraws = r.lastFrameStats().drawCalls;
         }
     }
-    EXPECT_EQ(warmDraws, 1) << "the box behind the camera is drawn once, under the loading screen";
+    // Once into the window and once into the offscreen image, under the loading screen.
+    EXPECT_EQ(warmDraws, 2) << "the box behind the camera is drawn while warming up";
     Frames(1);
     EXPECT_EQ(r.lastFrameStats().drawCalls, 0) << "then culled as usual";
     r.DetachContext();
