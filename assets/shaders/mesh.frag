@@ -154,8 +154,8 @@ void main() {
     vec3 refl = env * f * (0.4 + 0.6 * clamp(uSpecular, 0.0, 1.0));
     // The sun mirrored in the pane: a disc about the sun's size. A highlight lobe of a few degrees
     // covers a whole flat window at once and turns it white.
-    float spec = clamp(uSpecular, 0.0, 1.0);
-    float glint = smoothstep(0.99955, 0.99985, dot(r, uSunDir)) * 4.0 * (0.3 + spec) * shadow;
+    float specular = clamp(uSpecular, 0.0, 1.0);
+    float glint = smoothstep(0.99955, 0.99985, dot(r, uSunDir)) * 4.0 * (0.3 + specular) * shadow;
     vec3 top = refl + uSunColor * glint;
     // Seen from inside a car (the far windows through the near one) a pane mirrors the dark cabin,
     // not the sky; adding the sky there again stacks into a milky sheet.

@@ -7,7 +7,6 @@
 #include "platform/input/InputService.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Dropdown.h"
 #include "platform/ui/UiSystem.h"
 
 namespace tv::ui {
@@ -118,13 +117,8 @@ void ScreenStack::ShowBackButton(bool on) {
 
 void ScreenStack::Update() {
     if (!escapeGoesBack) return;
-    // A text field or an open dropdown takes Esc first; their state is read from the frame before, as
-    // the toolkit may already have closed them on this very press.
-    bool uiHoldsEscape = UiSystem::Get().focused() != nullptr;
-    for (Dropdown* d : FindObjectsOfType<Dropdown>()) uiHoldsEscape = uiHoldsEscape || d->listObject();
-    const bool escape = InputService::Get().GetKeyDown(SDL_SCANCODE_ESCAPE);
-    if (escape && !uiHeldEscape_ && !uiHoldsEscape) Back();
-    uiHeldEscape_ = uiHoldsEscape;
+    // An open dropdown or a text field takes Esc first: the toolkit says so for this very press.
+    if (InputService::Get().GetKeyDown(SDL_SCANCODE_ESCAPE) && !UiSystem::Get().ConsumeBack()) Back();
 }
 
 WiringCheck::WiringCheck(std::string type, const Component& owner)

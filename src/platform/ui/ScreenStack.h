@@ -80,7 +80,6 @@ class ScreenStack : public Component {
     std::vector<ScreenDef> entries_;
     Ref<Button> back_;
     Ref<GameObject> hiddenWhileBack_;
-    bool uiHeldEscape_ = false;
 };
 
 // Collects the empty references of a manager at wake: each is one error line,
