@@ -81,10 +81,10 @@ GarageBuild BuildGarage(const std::string& driveScene) {
     shop.negativeClip = SoundLibrary::Get().Clip("negative");
     shop.positiveClip = SoundLibrary::Get().Clip("positive");
     shop.garageCamera = Ref<Camera>(out.camera->gameObject().GetComponent<Camera>());
-    shop.onCarSpawned = [](VehicleController& car) {
+    shop.onCarSpawned.AddListener([](VehicleController& car) {
         EnsureCarGameComponents(car);
         if (auto* tuning = car.gameObject().GetComponent<CarTuning>()) tuning->ShowInShowroom();
-    };
+    });
     refs.shopManager = Ref<ShopManager>(shop);
     out.shop = &shop;
 

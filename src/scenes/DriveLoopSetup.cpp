@@ -106,11 +106,11 @@ void AddDrivingCamera() {
     }
     if (camera->GetComponent<VehicleCamera>()) return;
     VehicleCamera& driving = camera->AddComponent<VehicleCamera>();
-    driving.onInteriorView = [](bool inside) {
+    driving.onInteriorView.AddListener([](bool inside) {
         VehicleController* car = VehicleRegistry::Get().playerVehicle().get();
         if (CarStats* stats = car ? car->GetComponent<CarStats>() : nullptr)
             stats->OpenInteriorCarAudio(inside);
-    };
+    });
 }
 
 void ConnectSpawners() {

@@ -18,9 +18,9 @@ void CarReSpawn::TakePlayerCar() {
 void CarReSpawn::ConnectResetEscalation(VehicleController& car) {
     car.carSpawn = Ref<Component>(this);
     Ref<CarReSpawn> self(this);
-    car.onTeleportToSpawn = [self] {
+    teleportToSpawn_ = car.onTeleportToSpawn.Subscribe([self] {
         if (CarReSpawn* r = self.get()) r->CarTeleport();
-    };
+    });
 }
 
 void CarReSpawn::Update() {

@@ -36,8 +36,12 @@ class CarReSpawn : public Component {
     GameObject* GetClosestPointPosition();
     // Takes the registry's player car and connects its reset escalation to CarTeleport.
     void TakePlayerCar();
-    // Points the controller's reset escalation at this component.
+    // Points the controller's reset escalation at this component; connecting again (the spawn hook and
+    // the delayed take both do) replaces the earlier connection, so a reset teleports once.
     void ConnectResetEscalation(VehicleController& car);
+
+  private:
+    Subscription teleportToSpawn_;
 };
 
 }  // namespace tv
