@@ -21,7 +21,7 @@ cases=(
   "drive 1 2400x1080"
 )
 echo "nproc $all, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "| run | scene | quality | size | rasteriser threads | fps | game ms | render CPU ms | driver ms | draws | shadow draws | triangles | samples/frame (× window) | peak RSS MB garage / driving | longest frame after load ms | longest loading frame ms |"
+echo "| run | scene | quality | size | rasteriser threads | fps | CPU ms/frame (all threads) | game ms | render CPU ms | driver ms | draws | shadow draws | triangles | samples/frame (× window) | peak RSS MB garage / driving | longest frame after load ms | longest loading frame ms |"
 echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 status=0
 for threads in 2 "$all"; do

@@ -1,4 +1,8 @@
-// Variants by define: (none) lit, CAR_PAINT, GLASS, UNLIT. See docs/rendering.md for the properties.
+// Kinds by define: (none) lit, CAR_PAINT, GLASS, UNLIT. See docs/rendering.md for the properties.
+// Features by define, chosen per draw so that no pixel pays for what it does not show (a software
+// rasteriser and a phone's GPU both run every side of a branch): SHADOW_TAPS 1 or 4 (absent: no sun
+// shadow), FOG, POINT_LIGHTS, SKY_REFLECTION (lit only; paint and glass always mirror the sky),
+// DECAL1 and DECAL2 (car paint).
 #include "common.glsl"
 
 in vec3 vWorldPos;
@@ -21,7 +25,7 @@ uniform float uMetallic;
 uniform float uGlossiness;
 uniform float uHighlight;
 uniform float uSpecular;
-uniform float uMaterialFog;
+uniform vec2 uSpecPower;  // lit: highlight exponent and its normalisation, from the glossiness
 
 uniform sampler2D uDecal1;
 uniform vec4 uDecal1Color;
@@ -34,9 +38,7 @@ uniform vec2 uDecal2On;
 
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uLightViewProj;
-uniform vec4 uShadowParams;  // on, strength, texel size, fade start (0..1 of the distance)
-uniform float uShadowTaps;   // 4, or 1 where shadows must be cheap
-uniform float uReceiveShadows;
+uniform vec4 uShadowParams;  // unused, strength, texel size, fade start (0..1 of the distance)
 
 uniform int uPointCount;
 uniform vec3 uPointPos[4];
@@ -44,34 +46,35 @@ uniform vec3 uPointColor[4];
 uniform float uPointRange[4];
 
 float sunShadow(vec3 n) {
-    if (uShadowParams.x < 0.5 || uReceiveShadows < 0.5) return 1.0;
+#ifndef SHADOW_TAPS
+    return 1.0;
+#else
     // Normal offset keeps flat ground from shadowing itself.
     float ndl = clamp(dot(n, uSunDir), 0.0, 1.0);
     vec3 p = vWorldPos + n * (0.02 + 0.06 * (1.0 - ndl));
     vec4 ls = uLightViewProj * vec4(p, 1.0);
     vec3 c = ls.xyz / ls.w * 0.5 + 0.5;
     if (c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    float lit;
-    if (uShadowTaps > 1.5) {
-        // Four hardware-filtered taps: a smooth 3x3-texel tent for the cost of four lookups.
-        float t = uShadowParams.z * 0.75;
-        float sum = texture(uShadowMap, vec3(c.xy + vec2(-t, -t), c.z - 0.0008));
-        sum += texture(uShadowMap, vec3(c.xy + vec2(t, -t), c.z - 0.0008));
-        sum += texture(uShadowMap, vec3(c.xy + vec2(-t, t), c.z - 0.0008));
-        sum += texture(uShadowMap, vec3(c.xy + vec2(t, t), c.z - 0.0008));
-        lit = sum * 0.25;
-    } else {
-        // One filtered tap still blends 2x2 texels: harder edges, a quarter of the lookups.
-        lit = texture(uShadowMap, vec3(c.xy, c.z - 0.0008));
-    }
+#if SHADOW_TAPS > 1
+    // Four hardware-filtered taps: a smooth 3x3-texel tent for the cost of four lookups.
+    float t = uShadowParams.z * 0.75;
+    float sum = texture(uShadowMap, vec3(c.xy + vec2(-t, -t), c.z - 0.0008));
+    sum += texture(uShadowMap, vec3(c.xy + vec2(t, -t), c.z - 0.0008));
+    sum += texture(uShadowMap, vec3(c.xy + vec2(-t, t), c.z - 0.0008));
+    sum += texture(uShadowMap, vec3(c.xy + vec2(t, t), c.z - 0.0008));
+    float lit = sum * 0.25;
+#else
+    // One filtered tap still blends 2x2 texels: harder edges, a quarter of the lookups.
+    float lit = texture(uShadowMap, vec3(c.xy, c.z - 0.0008));
+#endif
     // Fade out towards the edge of the shadowed area instead of ending in a line.
     vec2 edge = abs(c.xy - 0.5) * 2.0;
     float fade = smoothstep(uShadowParams.w, 1.0, max(edge.x, edge.y));
     return mix(mix(1.0, lit, uShadowParams.y), 1.0, fade);
+#endif
 }
 
 vec4 decal(sampler2D tex, vec4 tint, vec4 st, vec2 on) {
-    if (on.x < 0.5) return vec4(0.0);
     vec2 uv = vUv * st.xy + st.zw;
     vec4 d = texture(tex, uv);
     if (on.y > 0.5 && (uv.x < 0.0 || uv.y < 0.0 || uv.x > 1.0 || uv.y > 1.0)) d.a = 0.0;
@@ -80,11 +83,12 @@ vec4 decal(sampler2D tex, vec4 tint, vec4 st, vec2 on) {
 
 vec3 skyReflection(vec3 r) {
     // Reflections of the ground half are darker: the world under the horizon is not sky.
-    return skyColor(r, 0.0) * uReflection * mix(0.35, 1.0, smoothstep(-0.2, 0.1, r.y));
+    return skyGradient(r) * uReflection * mix(0.35, 1.0, smoothstep(-0.2, 0.1, r.y));
 }
 
 vec3 pointLights(vec3 n, vec3 albedo) {
     vec3 sum = vec3(0.0);
+#ifdef POINT_LIGHTS
     for (int i = 0; i < 4; ++i) {
         if (i >= uPointCount) break;
         vec3 d = uPointPos[i] - vWorldPos;
@@ -92,6 +96,7 @@ vec3 pointLights(vec3 n, vec3 albedo) {
         float att = clamp(1.0 - dist / max(uPointRange[i], 0.01), 0.0, 1.0);
         sum += albedo * uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att;
     }
+#endif
     return sum;
 }
 
@@ -101,7 +106,9 @@ void main() {
 
 #ifdef UNLIT
     vec3 c = base.rgb + uEmission;
-    if (uMaterialFog > 0.5) c = applyFog(c, vWorldPos, uCameraPos);
+#ifdef FOG
+    c = applyFog(c, vWorldPos, uCameraPos);
+#endif
     fragColor = vec4(toDisplay(c), base.a);
 #else
     vec3 n = normalize(vNormal);
@@ -116,20 +123,27 @@ void main() {
     float ndh = max(dot(n, h), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 sun = uSunColor * ndl * shadow;
-    float fresnel = pow(1.0 - ndv, 5.0);
+    float fv = 1.0 - ndv;
+    float fv2 = fv * fv;
+    float fresnel = fv2 * fv2 * fv;
 
 #if defined(CAR_PAINT)
+#ifdef DECAL1
     vec4 d1 = decal(uDecal1, uDecal1Color, uDecal1ST, uDecal1On);
     base.rgb = mix(base.rgb, d1.rgb, d1.a);
+#endif
+#ifdef DECAL2
     vec4 d2 = decal(uDecal2, uDecal2Color, uDecal2ST, uDecal2On);
     base.rgb = mix(base.rgb, d2.rgb, d2.a);
+#endif
     vec3 env = skyReflection(r);
     float metal = clamp(uMetallic, 0.0, 1.0);
     float coat = clamp(uHighlight, 0.0, 1.0);
     vec3 diffuse = base.rgb * (1.0 - metal * 0.45) * (sun + ambient);
     // Metallic flake: the sky tinted by the paint, broad around the reflection.
     vec3 flake = base.rgb * mix(ambient * 1.6, env, 0.6) * metal * 0.55;
-    float flakeSpec = pow(ndh, 24.0) * metal * 0.6;
+    float ndh8 = pow8(ndh);
+    float flakeSpec = ndh8 * ndh8 * ndh8 * metal * 0.6;  // ndh^24
     // Clear coat: a colourless mirror on top, strongest at grazing angles.
     float coatF = 0.04 + 0.96 * fresnel;
     vec3 coatRefl = env * coatF * (0.2 + 0.45 * coat) * (0.6 + 0.4 * uGlossiness);
@@ -138,7 +152,9 @@ void main() {
     vec3 c = diffuse + flake + coatRefl + uSunColor * shadow * ndl * (coatSpec + flakeSpec * base.rgb);
     c += pointLights(n, base.rgb);
     c += uEmission;
-    if (uMaterialFog > 0.5) c = applyFog(c, vWorldPos, uCameraPos);
+#ifdef FOG
+    c = applyFog(c, vWorldPos, uCameraPos);
+#endif
     fragColor = vec4(toneMap(c), 1.0);
     fragColor.rgb = toDisplay(fragColor.rgb);
 #elif defined(GLASS)
@@ -160,10 +176,11 @@ void main() {
     // Seen from inside a car (the far windows through the near one) a pane mirrors the dark cabin,
     // not the sky; adding the sky there again stacks into a milky sheet.
     if (!gl_FrontFacing) top *= 0.08;
-    if (uMaterialFog > 0.5) {
-        body = applyFog(body, vWorldPos, uCameraPos);
-        top = applyFog(top, vWorldPos, uCameraPos) - applyFog(vec3(0.0), vWorldPos, uCameraPos);
-    }
+#ifdef FOG
+    body = applyFog(body, vWorldPos, uCameraPos);
+    // The fog covers the reflection as it covers the body: it only fades, it adds no fog colour twice.
+    top *= 1.0 - fogAmount(length(vWorldPos - uCameraPos));
+#endif
     // Premultiplied: the body is see-through, the reflection adds on top of what shows through.
     // The blend adds the reflection in display space, where a little light over a dark cabin counts
     // for a lot: add only what it raises over a dark cabin seen through the tint.
@@ -176,17 +193,20 @@ void main() {
     float gloss = clamp(uGlossiness, 0.0, 1.0);
     vec3 f0 = mix(vec3(0.04), base.rgb, metal);
     vec3 diffuse = base.rgb * (1.0 - metal) * (sun + ambient);
-    float power = exp2(gloss * 10.0 + 1.0);
-    float specTerm = pow(ndh, power) * (power + 8.0) / 25.0;
+    float specTerm = pow(ndh, uSpecPower.x) * uSpecPower.y;
     vec3 specLight = (f0 + (1.0 - f0) * fresnel) * specTerm * (1.0 + uHighlight * 2.0) * 0.5;
     // A matt surface mirrors so little of the sky that its reflection is just the ambient light.
     vec3 rough = ambient * 1.2;
-    if (gloss > 0.1) rough = mix(rough, skyReflection(r), gloss * gloss);
+#ifdef SKY_REFLECTION
+    rough = mix(rough, skyReflection(r), gloss * gloss);
+#endif
     vec3 refl = rough * (f0 + (1.0 - f0) * fresnel * gloss) * (0.5 + 0.5 * gloss + uHighlight * 0.5);
     vec3 c = diffuse + refl + uSunColor * shadow * ndl * specLight;
     c += pointLights(n, base.rgb);
     c += uEmission;
-    if (uMaterialFog > 0.5) c = applyFog(c, vWorldPos, uCameraPos);
+#ifdef FOG
+    c = applyFog(c, vWorldPos, uCameraPos);
+#endif
     fragColor = vec4(toDisplay(toneMap(c)), base.a);
 #endif
 #endif

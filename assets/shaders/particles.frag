@@ -13,7 +13,7 @@ void main() {
     if (soft <= 0.0) discard;
     vec3 c = vColor.rgb;
     if (uAdditive < 0.5) c *= uAmbientSky * 1.3 + uSunColor * 0.55;
-    c = applyFog(c, vWorldPos, uCameraPos);
+    if (uFogOn > 0.5) c = applyFog(c, vWorldPos, uCameraPos);
     float a = vColor.a * soft;
     vec3 outc = toDisplay(toneMap(c));
     // Premultiplied, so one blend function covers smoke and glowing sparks.

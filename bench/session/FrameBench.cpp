@@ -153,7 +153,7 @@ class FrameBench {
         engine.SetService(std::make_unique<RenderEndStamp>());
         tv::Loc().SetDeviceLocaleOverride("en_US");
         tv::Prefs().SetInt(tv::keys::kDriveMode, 2);
-        tv::Prefs().SetInt(tv::keys::kSelectedCar, 1);
+        // A new player's garage: the first car is given away and shown (a locked car would dim the screen).
         glGenQueries(1, &query_);
         session_->Start();
 
@@ -161,6 +161,11 @@ class FrameBench {
         // The garage's settings write their defaults (Medium) on a new save; set the level after them.
         if (!ApplyQuality())
             return Fail("quality level " + std::to_string(args_.quality) + " is not in force");
+        if (args_.scene == "garage") {
+            // As a player comes back to the garage with the level set: its load warms what it needs.
+            tv::SceneLoader::Load(tv::scenes::kGarage);
+            if (!LoadScene(tv::scenes::kGarageIndex, nullptr)) return Fail("the garage did not load again");
+        }
         garagePeakKb_ = ProcStatusKb("VmHWM");
         if (args_.scene == "drive") {
             for (int i = 0; i < 30; ++i) Frame(true);
@@ -174,6 +179,7 @@ class FrameBench {
         tv::GameObject::Create("FrameBenchStamp").AddComponent<LateUpdateStamp>();
 
         pathStart_ = Clock::now();
+        pathCpuStartMs_ = ProcessCpuMs();
         while (Ms(Clock::now() - pathStart_) < args_.seconds * 1000.0) Frame(false);
         const long peakKb = ProcStatusKb("VmHWM");
         Report(peakKb);
@@ -311,21 +317,25 @@ class FrameBench {
         }
         const double n = std::max<double>(1.0, double(path.size()));
         const double seconds = path.empty() ? 1.0 : Ms(Clock::now() - pathStart_) / 1000.0;
+        // Every thread's CPU time: what a frame costs the battery, and steadier than wall time on a
+        // shared machine.
+        const double cpuPerFrame = (ProcessCpuMs() - pathCpuStartMs_) / n;
         const tv::QualitySettings& q = tv::Renderer::Get().quality();
         const double windowPixels = double(args_.width) * args_.height;
         const char* threads = std::getenv("LP_NUM_THREADS");
         char row[1024];
-        std::snprintf(
-            row, sizeof row,
-            "| %s | %s | %dx%d | %s | %.1f | %.2f | %.2f | %.2f | %.0f | %.0f | %.0fk | %.2f M (%.1fx) | "
-            "%s | %.0f (%d > 50) | %.0f |",
-            args_.scene.c_str(),
-            args_.quality == 0   ? "Low"
-            : args_.quality == 1 ? "Medium"
-                                 : "High",
-            args_.width, args_.height, threads ? threads : "all", double(path.size()) / seconds, game / n,
-            submit / n, driver / n, draws / n, shadowDraws / n, tris / n / 1000.0, samples / n / 1e6,
-            samples / n / windowPixels, Rss(peakKb).c_str(), longest, over50, loadLongest);
+        std::snprintf(row, sizeof row,
+                      "| %s | %s | %dx%d | %s | %.1f | %.1f | %.2f | %.2f | %.2f | %.0f | %.0f | %.0fk | "
+                      "%.2f M (%.1fx) | "
+                      "%s | %.0f (%d > 50) | %.0f |",
+                      args_.scene.c_str(),
+                      args_.quality == 0   ? "Low"
+                      : args_.quality == 1 ? "Medium"
+                                           : "High",
+                      args_.width, args_.height, threads ? threads : "all", double(path.size()) / seconds,
+                      cpuPerFrame, game / n, submit / n, driver / n, draws / n, shadowDraws / n,
+                      tris / n / 1000.0, samples / n / 1e6, samples / n / windowPixels, Rss(peakKb).c_str(),
+                      longest, over50, loadLongest);
         std::cout << row << "\n";
         std::cerr << "quality in force: shadows " << (q.shadowsEnabled ? q.shadowMapSize : 0) << ", scale "
                   << q.resolutionScale << ", draw distance " << q.drawDistanceM << " m\n";
@@ -339,7 +349,14 @@ class FrameBench {
         }
     }
 
+    static double ProcessCpuMs() {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
+    }
+
     Args args_;
+    double pathCpuStartMs_ = 0;
     std::filesystem::path dataDir_;
     std::ostringstream sink_;
     std::unique_ptr<tv::GameSession> session_;

@@ -13,11 +13,12 @@
 
 namespace tv {
 
-GLint GlProgram::Loc(const char* name) {
+GLint GlProgram::Loc(std::string_view name) {
     auto it = locations.find(name);
     if (it != locations.end()) return it->second;
-    GLint loc = glGetUniformLocation(id, name);
-    locations.emplace(name, loc);
+    std::string key(name);
+    GLint loc = glGetUniformLocation(id, key.c_str());
+    locations.emplace(std::move(key), loc);
     return loc;
 }
 
@@ -77,6 +78,52 @@ GLuint Link(const ShaderProgramSource& src, std::string* error) {
 }
 }  // namespace
 
+bool GlBackend::BuildProgram(const ShaderProgramDesc& desc, std::uint32_t features, GlProgram& p,
+                             std::string* error) {
+    ShaderProgramSource src;
+    std::string e;
+    if (!BuildProgramSource(shaderDir_, desc, api_, src, &e, features)) {
+        if (error) *error = e;
+        return false;
+    }
+    GLuint id = Link(src, &e);
+    if (!id) {
+        if (error) *error = std::string(desc.name) + " shader (" + std::string(GlApiName(api_)) + "): " + e;
+        return false;
+    }
+    p.id = id;
+    glUseProgram(id);
+    // Fixed texture units: main, decal 1, decal 2, shadow map.
+    glUniform1i(p.Loc("uMainTex"), 0);
+    glUniform1i(p.Loc("uDecal1"), 1);
+    glUniform1i(p.Loc("uDecal2"), 2);
+    glUniform1i(p.Loc("uShadowMap"), 3);
+    glUniform1i(p.Loc("uTexture"), 0);
+    glUniform1i(p.Loc("uScene"), 0);
+    glUseProgram(0);
+    return true;
+}
+
+GlProgram& GlBackend::Program(ShaderProgramId id, std::uint32_t features) {
+    features = UsableFeatures(id, features);
+    if (features == 0) return Program(id);
+    const std::uint32_t key = (std::uint32_t(id) << 16) | features;
+    auto it = variants_.find(key);
+    if (it != variants_.end()) return it->second.id ? it->second : Program(id);
+    GlProgram& p = variants_[key];
+    std::string e;
+    for (const auto& desc : ShaderPrograms()) {
+        if (desc.id != id) continue;
+        if (!BuildProgram(desc, features, p, &e)) {
+            Log::Error("Renderer: variant {:#x} of the {} shader does not build, drawing without it: {}",
+                       features, desc.name, e);
+            p = GlProgram{};
+        }
+        break;
+    }
+    return p.id ? p : Program(id);
+}
+
 std::unique_ptr<GlBackend> GlBackend::Create(GlApi api, const std::filesystem::path& shaderDir,
                                              std::string* error) {
     std::unique_ptr<GlBackend> b(new GlBackend());
@@ -92,29 +139,13 @@ bool GlBackend::Init(GlApi api, const std::filesystem::path& dir, std::string* e
         abandoned_ = true;
         return false;
     }
+    shaderDir_ = dir;
     for (const auto& desc : ShaderPrograms()) {
-        ShaderProgramSource src;
         std::string e;
-        if (!BuildProgramSource(dir, desc, api, src, &e)) {
+        if (!BuildProgram(desc, 0, Program(desc.id), &e)) {
             if (error) *error = e;
             return false;
         }
-        GLuint id = Link(src, &e);
-        if (!id) {
-            if (error)
-                *error = std::string(desc.name) + " shader (" + std::string(GlApiName(api)) + "): " + e;
-            return false;
-        }
-        GlProgram& p = Program(desc.id);
-        p.id = id;
-        glUseProgram(id);
-        // Fixed texture units: main, decal 1, decal 2, shadow map.
-        glUniform1i(p.Loc("uMainTex"), 0);
-        glUniform1i(p.Loc("uDecal1"), 1);
-        glUniform1i(p.Loc("uDecal2"), 2);
-        glUniform1i(p.Loc("uShadowMap"), 3);
-        glUniform1i(p.Loc("uTexture"), 0);
-        glUniform1i(p.Loc("uScene"), 0);
     }
     glUseProgram(0);
 
@@ -189,6 +220,9 @@ void GlBackend::Release() {
         if (p.id) glDeleteProgram(p.id);
         p.id = 0;
     }
+    for (auto& [k, p] : variants_)
+        if (p.id) glDeleteProgram(p.id);
+    variants_.clear();
     GLuint textures[] = {whiteTexture_, sceneColor_, shadowDepth_};
     glDeleteTextures(3, textures);
     GLuint fbos[] = {sceneFbo_, shadowFbo_};
@@ -251,7 +285,7 @@ void GlBackend::DrawScene(Renderer& r, GLuint sceneTarget, glm::ivec2 sceneSize,
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
-        CollectItems(r, *cam, view, warmUp, stats);
+        CollectItems(r, *cam, view, lighting, warmUp, stats);
         DrawItems(opaque_, view, lighting, false, stats);
         // After the opaque pass: the sky shades only the pixels nothing covered.
         if (cam->clearFlags == CameraClear::Sky) DrawSky(view, lighting);
@@ -293,6 +327,11 @@ void GlBackend::RenderFrame(Renderer& r, RenderStats& stats, bool warmUp) {
             glViewport(0, 0, target.x, target.y);
             DrawPost(r, target);
         }
+        // A vignette (the speed cameras) is a post variant of its own.
+        EnsureSceneTarget(sceneSize);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, target.x, target.y);
+        DrawPost(r, target, true);
     }
     DrawScene(r, sceneTarget, sceneSize, warmUp, stats);
 

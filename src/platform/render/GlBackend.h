@@ -30,9 +30,14 @@ class TextMesh3D;
 class ParticleSystem;
 
 struct GlProgram {
+    // Looked up by view, so a name in a draw loop costs no allocation.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
     GLuint id = 0;
-    std::unordered_map<std::string, GLint> locations;
-    GLint Loc(const char* name);
+    std::unordered_map<std::string, GLint, NameHash, std::equal_to<>> locations;
+    GLint Loc(std::string_view name);
 };
 
 struct GpuMesh {
@@ -90,6 +95,8 @@ struct DrawItem {
     Bounds bounds;  // world space; empty: lit by every point light
     float distance = 0;
     bool receiveShadows = true;
+    std::uint32_t features = 0;  // the program's variant (shader_features)
+    unsigned pointMask = 0;      // the frame's point lights that reach it
 };
 
 // What a shadow map was made from; an equal key means the map can be kept.
@@ -137,8 +144,10 @@ class GlBackend {
     void RenderShadows(Renderer& r, const ViewSetup& view, const Camera& cam, FrameLighting& lighting,
                        RenderStats& stats);
     void DrawSky(const ViewSetup& view, const FrameLighting& lighting);
-    void CollectItems(Renderer& r, const Camera& cam, const ViewSetup& view, bool everything,
-                      RenderStats& stats);
+    void CollectItems(Renderer& r, const Camera& cam, const ViewSetup& view, const FrameLighting& lighting,
+                      bool everything, RenderStats& stats);
+    // What the item's pixels need: shadows, fog, point lights, reflection, decals.
+    void ChooseFeatures(DrawItem& it, const FrameLighting& lighting) const;
     void DrawItems(const std::vector<DrawItem>& items, const ViewSetup& view, const FrameLighting& lighting,
                    bool transparent, RenderStats& stats);
     void BindMaterial(GlProgram& p, const Material& m, const MaterialPropertyBlock* block);
@@ -147,7 +156,8 @@ class GlBackend {
     void DrawParticles(Renderer& r, const ViewSetup& view, const FrameLighting& lighting, RenderStats& stats);
 
     // screen (GlScreenPass.cpp)
-    void DrawPost(Renderer& r, glm::ivec2 target);
+    // withVignette: also when off (the warm-up compiles it before a speed camera first needs it).
+    void DrawPost(Renderer& r, glm::ivec2 target, bool withVignette = false);
     void DrawUi(Renderer& r, glm::ivec2 target, RenderStats& stats);
 
     // Every camera's view into sceneTarget (0: the window).
@@ -160,6 +170,13 @@ class GlBackend {
     GlApi api_ = GlApi::Gl33;
     GlProgram programs_[static_cast<int>(ShaderProgramId::Count)];
     GlProgram& Program(ShaderProgramId id) { return programs_[static_cast<int>(id)]; }
+    // The program with these features, built the first time it is asked for; a variant that fails
+    // to build is logged once and the plain program stands in.
+    GlProgram& Program(ShaderProgramId id, std::uint32_t features);
+    bool BuildProgram(const ShaderProgramDesc& desc, std::uint32_t features, GlProgram& out,
+                      std::string* error);
+    std::filesystem::path shaderDir_;
+    std::unordered_map<std::uint32_t, GlProgram> variants_;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;

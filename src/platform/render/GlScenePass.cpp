@@ -220,8 +220,46 @@ void GlBackend::DrawSky(const ViewSetup& view, const FrameLighting& l) {
     glDepthMask(GL_TRUE);
 }
 
-void GlBackend::CollectItems(Renderer& r, const Camera& cam, const ViewSetup& view, bool everything,
-                             RenderStats& stats) {
+namespace {
+float MaterialNumber(const Material& m, const MaterialPropertyBlock* block, const char* name,
+                     float fallback) {
+    if (block)
+        if (const float* f = block->FindFloat(name)) return *f;
+    const float* f = m.FindFloat(name);
+    return f ? *f : fallback;
+}
+TextureSlot MaterialSlot(const Material& m, const MaterialPropertyBlock* block, const char* name) {
+    if (block)
+        if (const TextureSlot* s = block->FindTexture(name)) return *s;
+    const TextureSlot* s = m.FindTexture(name);
+    return s ? *s : TextureSlot{};
+}
+bool HasImage(const TextureSlot& s) {
+    return s.texture != nullptr && !s.texture->image.empty();
+}
+}  // namespace
+
+void GlBackend::ChooseFeatures(DrawItem& it, const FrameLighting& l) const {
+    using namespace shader_features;
+    std::uint32_t f = 0;
+    if (l.shadows && it.receiveShadows) f |= l.shadowTaps > 1 ? kShadow4 : kShadow1;
+    if (l.fogOn > 0.5f && it.material->receiveFog) f |= kFog;
+    it.pointMask = 0;
+    for (int i = 0; i < l.pointCount; ++i) {
+        const glm::vec3 nearest = glm::clamp(l.pointPos[i], it.bounds.min, it.bounds.max);
+        if (it.bounds.empty() || glm::length(nearest - l.pointPos[i]) < l.pointRange[i])
+            it.pointMask |= 1u << i;
+    }
+    if (it.pointMask) f |= kPointLights;
+    // A matt surface's mirror of the sky weighs at most 1 %: the ambient light stands in for it.
+    if (MaterialNumber(*it.material, it.block, "_Glossiness", 0.5f) > 0.1f) f |= kSkyReflection;
+    if (HasImage(MaterialSlot(*it.material, it.block, "_1Decal"))) f |= kDecal1;
+    if (HasImage(MaterialSlot(*it.material, it.block, "_2Decal"))) f |= kDecal2;
+    it.features = UsableFeatures(it.program, f);
+}
+
+void GlBackend::CollectItems(Renderer& r, const Camera& cam, const ViewSetup& view,
+                             const FrameLighting& lighting, bool everything, RenderStats& stats) {
     opaque_.clear();
     transparent_.clear();
     std::vector<MeshRenderer*> visible;
@@ -256,7 +294,16 @@ void GlBackend::CollectItems(Renderer& r, const Camera& cam, const ViewSetup& vi
             it.bounds = mr->bounds();
             it.distance = distance;
             it.receiveShadows = mr->receiveShadows;
-            (mat->transparent() ? transparent_ : opaque_).push_back(it);
+            ChooseFeatures(it, lighting);
+            auto& list = mat->transparent() ? transparent_ : opaque_;
+            list.push_back(it);
+            // Point lights come and go as the car drives by a lamp: warm both ways.
+            if (everything && lighting.pointCount > 0 &&
+                (FeaturesOf(it.program) & shader_features::kPointLights)) {
+                it.features ^= shader_features::kPointLights;
+                it.pointMask = it.pointMask ? 0u : (1u << lighting.pointCount) - 1u;
+                list.push_back(it);
+            }
         }
     }
     for (TextMesh3D* t : Renderer::Live(r.texts())) {
@@ -280,6 +327,7 @@ void GlBackend::CollectItems(Renderer& r, const Camera& cam, const ViewSetup& vi
         it.program = ShaderProgramId::Unlit;
         it.model = t->transform().localToWorldMatrix();
         it.distance = glm::length(b.center() - view.position);
+        ChooseFeatures(it, lighting);
         transparent_.push_back(it);
     }
     // Opaque: by program, then front to back so that early depth rejection saves shading (the
@@ -287,6 +335,7 @@ void GlBackend::CollectItems(Renderer& r, const Camera& cam, const ViewSetup& vi
     // material and mesh together. Transparent: back to front.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.program != b.program) return a.program < b.program;
+        if (a.features != b.features) return a.features < b.features;
         if (a.distance != b.distance) return a.distance < b.distance;
         if (a.material != b.material) return a.material < b.material;
         return a.mesh < b.mesh;
@@ -302,27 +351,20 @@ void GlBackend::BindMaterial(GlProgram& p, const Material& m, const MaterialProp
         const Color* c = m.FindColor(name);
         return c ? *c : fallback;
     };
-    auto number = [&](const char* name, float fallback) {
-        if (block)
-            if (const float* f = block->FindFloat(name)) return *f;
-        const float* f = m.FindFloat(name);
-        return f ? *f : fallback;
-    };
-    auto slot = [&](const char* name) -> TextureSlot {
-        if (block)
-            if (const TextureSlot* s = block->FindTexture(name)) return *s;
-        const TextureSlot* s = m.FindTexture(name);
-        return s ? *s : TextureSlot{};
-    };
+    auto number = [&](const char* name, float fallback) { return MaterialNumber(m, block, name, fallback); };
+    auto slot = [&](const char* name) { return MaterialSlot(m, block, name); };
     Color c = color("_Color", colors::kWhite);
     glm::vec3 lin = LinearRgb(c);
     glUniform4f(p.Loc("uColor"), lin.r, lin.g, lin.b, c.a);
     Uniform3(p.Loc("uEmission"), LinearRgb(color("_EmissionColor", colors::kBlack)));
     glUniform1f(p.Loc("uMetallic"), number("_Metallic", 0));
-    glUniform1f(p.Loc("uGlossiness"), number("_Glossiness", 0.5f));
+    const float glossiness = number("_Glossiness", 0.5f);
+    glUniform1f(p.Loc("uGlossiness"), glossiness);
+    // The lit highlight's exponent and normalisation, once per material instead of per pixel.
+    const float power = std::exp2(std::clamp(glossiness, 0.0f, 1.0f) * 10.0f + 1.0f);
+    glUniform2f(p.Loc("uSpecPower"), power, (power + 8.0f) / 25.0f);
     glUniform1f(p.Loc("uHighlight"), number("_Highlight", 0));
     glUniform1f(p.Loc("uSpecular"), number("_Specular", 0.5f));
-    glUniform1f(p.Loc("uMaterialFog"), m.receiveFog ? 1.0f : 0.0f);
     TextureSlot main = slot("_MainTex");
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureFor(main.texture));
@@ -341,7 +383,7 @@ void GlBackend::BindMaterial(GlProgram& p, const Material& m, const MaterialProp
             glBindTexture(GL_TEXTURE_2D, TextureFor(d.texture));
             glUniform4f(p.Loc(uTex[i]), d.scale.x, d.scale.y, d.offset.x, d.offset.y);
             glUniform4f(p.Loc(uCol[i]), tl.r, tl.g, tl.b, tint.a);
-            bool on = d.texture != nullptr && !d.texture->image.empty();
+            bool on = HasImage(d);
             glUniform2f(p.Loc(uOn[i]), on ? 1.0f : 0.0f,
                         on && d.texture->wrap == TextureWrap::Clamp ? 1.0f : 0.0f);
         }
@@ -359,17 +401,19 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, const ViewSetup& v
     glBindTexture(GL_TEXTURE_2D, shadowDepth_);
     glActiveTexture(GL_TEXTURE0);
     ShaderProgramId currentProgram = ShaderProgramId::Count;
+    std::uint32_t currentFeatures = ~0u;
     const Material* currentMaterial = nullptr;
     const MaterialPropertyBlock* currentBlock = nullptr;
     const GpuMesh* currentMesh = nullptr;
     GlProgram* p = nullptr;
-    GLint modelLoc = -1, normalLoc = -1, receiveLoc = -1;
+    GLint modelLoc = -1, normalLoc = -1;
     bool frontFlipped = false;
     unsigned pointMask = ~0u;
     for (const DrawItem& it : items) {
-        if (it.program != currentProgram) {
+        if (it.program != currentProgram || it.features != currentFeatures) {
             currentProgram = it.program;
-            p = &Program(it.program);
+            currentFeatures = it.features;
+            p = &Program(it.program, it.features);
             glUseProgram(p->id);
             SetCommonUniforms(*p, l);
             glUniformMatrix4fv(p->Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
@@ -377,11 +421,9 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, const ViewSetup& v
             glUniformMatrix4fv(p->Loc("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(l.lightViewProj));
             glUniform4f(p->Loc("uShadowParams"), l.shadows ? 1.0f : 0.0f, l.shadowStrength, l.shadowTexel,
                         0.8f);
-            glUniform1f(p->Loc("uShadowTaps"), float(l.shadowTaps));
             pointMask = ~0u;
             modelLoc = p->Loc("uModel");
             normalLoc = p->Loc("uNormalMatrix");
-            receiveLoc = p->Loc("uReceiveShadows");
             currentMaterial = nullptr;
         }
         if (it.material != currentMaterial || it.block != currentBlock) {
@@ -418,16 +460,10 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, const ViewSetup& v
         }
         glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
         glUniformMatrix3fv(normalLoc, 1, GL_FALSE, glm::value_ptr(nm));
-        glUniform1f(receiveLoc, it.receiveShadows ? 1.0f : 0.0f);
         // Only the point lights that reach the object: most of the world runs no light loop at all.
-        unsigned mask = 0;
-        for (int i = 0; i < l.pointCount; ++i) {
-            const glm::vec3 nearest = glm::clamp(l.pointPos[i], it.bounds.min, it.bounds.max);
-            if (it.bounds.empty() || glm::length(nearest - l.pointPos[i]) < l.pointRange[i]) mask |= 1u << i;
-        }
-        if (mask != pointMask) {
-            SetPointLights(*p, l, mask);
-            pointMask = mask;
+        if (it.pointMask != pointMask) {
+            SetPointLights(*p, l, it.pointMask);
+            pointMask = it.pointMask;
         }
         glDrawElements(GL_TRIANGLES, GLsizei(it.sub.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(std::uintptr_t(it.sub.indexOffset) * 4));

@@ -10,15 +10,17 @@
 
 namespace tv {
 
-void GlBackend::DrawPost(Renderer& r, glm::ivec2 target) {
-    GlProgram& p = Program(ShaderProgramId::Post);
-    glUseProgram(p.id);
+void GlBackend::DrawPost(Renderer& r, glm::ivec2 target, bool withVignette) {
     const Vignette& v = r.postProcess().vignette;
+    std::uint32_t features = 0;
+    if (r.quality().colourGrade) features |= shader_features::kGrade;
+    if ((v.enabled && v.intensity > 0.0f) || withVignette) features |= shader_features::kVignette;
+    GlProgram& p = Program(ShaderProgramId::Post, features);
+    glUseProgram(p.id);
     glUniform4f(p.Loc("uVignette"), v.enabled ? std::clamp(v.intensity, 0.0f, 1.0f) : 0.0f,
                 std::clamp(v.smoothness, 0.0f, 1.0f), float(target.x) / float(std::max(target.y, 1)), 0.0f);
     glUniform3f(p.Loc("uVignetteColor"), v.color.r, v.color.g, v.color.b);
     glUniform2f(p.Loc("uVignetteCenter"), v.center.x, v.center.y);
-    glUniform1f(p.Loc("uGrade"), r.quality().colourGrade ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
     glDisable(GL_DEPTH_TEST);

@@ -22,6 +22,47 @@ const std::vector<ShaderProgramDesc>& ShaderPrograms() {
     return programs;
 }
 
+std::uint32_t FeaturesOf(ShaderProgramId id) {
+    using namespace shader_features;
+    switch (id) {
+        case ShaderProgramId::Lit:
+            return kShadow1 | kShadow4 | kFog | kPointLights | kSkyReflection;
+        case ShaderProgramId::CarPaint:
+            return kShadow1 | kShadow4 | kFog | kPointLights | kDecal1 | kDecal2;
+        case ShaderProgramId::Glass:
+            return kShadow1 | kShadow4 | kFog;
+        case ShaderProgramId::Unlit:
+            return kFog;
+        case ShaderProgramId::Post:
+            return kGrade | kVignette;
+        default:
+            return 0;
+    }
+}
+
+std::uint32_t UsableFeatures(ShaderProgramId id, std::uint32_t features) {
+    std::uint32_t f = features & FeaturesOf(id);
+    if (f & shader_features::kShadow4) f &= ~shader_features::kShadow1;
+    return f;
+}
+
+std::string FeatureDefines(std::uint32_t f) {
+    using namespace shader_features;
+    std::string out;
+    if (f & kShadow4)
+        out += "#define SHADOW_TAPS 4\n";
+    else if (f & kShadow1)
+        out += "#define SHADOW_TAPS 1\n";
+    if (f & kFog) out += "#define FOG 1\n";
+    if (f & kPointLights) out += "#define POINT_LIGHTS 1\n";
+    if (f & kSkyReflection) out += "#define SKY_REFLECTION 1\n";
+    if (f & kDecal1) out += "#define DECAL1 1\n";
+    if (f & kDecal2) out += "#define DECAL2 1\n";
+    if (f & kGrade) out += "#define GRADE 1\n";
+    if (f & kVignette) out += "#define VIGNETTE 1\n";
+    return out;
+}
+
 std::filesystem::path DefaultShaderDir() {
     return Assets().Locate(kShaderAssetFolder);
 }
@@ -82,13 +123,14 @@ bool LoadShaderFile(const std::filesystem::path& dir, std::string_view file, std
 }
 
 bool BuildProgramSource(const std::filesystem::path& dir, const ShaderProgramDesc& desc, GlApi api,
-                        ShaderProgramSource& out, std::string* error) {
+                        ShaderProgramSource& out, std::string* error, std::uint32_t features) {
     std::string vs, fs;
     if (!LoadShaderFile(dir, desc.vertexFile, vs, error) ||
         !LoadShaderFile(dir, desc.fragmentFile, fs, error))
         return false;
-    out.vertex = BuildShaderSource(api, vs, desc.defines);
-    out.fragment = BuildShaderSource(api, fs, desc.defines);
+    const std::string defines = std::string(desc.defines) + FeatureDefines(UsableFeatures(desc.id, features));
+    out.vertex = BuildShaderSource(api, vs, defines);
+    out.fragment = BuildShaderSource(api, fs, defines);
     return true;
 }
 

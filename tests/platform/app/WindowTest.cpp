@@ -1,8 +1,10 @@
 // The window's event summary, GL API choice, shader compilation both ways and screen-space effects.
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 
 #include "GlTestWindow.h"
 #include "platform/engine/GameObject.h"
@@ -55,6 +57,58 @@ TEST_P(GlWindowTest, EveryShaderCompilesAndABrokenOneLeavesTheRendererIdle) {
     EXPECT_FALSE(r.hasContext());
     Frames(2);  // an idle renderer draws nothing and breaks nothing
     EXPECT_EQ(r.lastFrameStats().drawCalls, 0);
+}
+
+// Each draw picks its program's variant by what its pixels need; every one of them must build, not
+// only the ones today's scenes happen to reach.
+TEST_P(GlWindowTest, EveryShaderVariantCompilesAndLinks) {
+    TV_OPEN_WINDOW_OR_SKIP(window, GetParam());
+    auto compile = [](GLenum stage, const std::string& text, std::string& log) {
+        GLuint s = glCreateShader(stage);
+        const char* src = text.c_str();
+        glShaderSource(s, 1, &src, nullptr);
+        glCompileShader(s);
+        GLint ok = 0;
+        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char buf[2048] = {};
+            glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+            log = buf;
+        }
+        return std::pair<GLuint, bool>(s, ok != 0);
+    };
+    int built = 0;
+    for (const auto& desc : ShaderPrograms()) {
+        const std::uint32_t all = FeaturesOf(desc.id);
+        std::set<std::uint32_t> seen;
+        // Every subset of the program's features.
+        for (std::uint32_t f = all;; f = (f - 1) & all) {
+            const std::uint32_t usable = UsableFeatures(desc.id, f);
+            if (seen.insert(usable).second) {
+                ShaderProgramSource src;
+                std::string error;
+                ASSERT_TRUE(BuildProgramSource(DefaultShaderDir(), desc, GetParam(), src, &error, usable))
+                    << error;
+                auto [vs, vsOk] = compile(GL_VERTEX_SHADER, src.vertex, error);
+                EXPECT_TRUE(vsOk) << desc.name << " " << FeatureDefines(usable) << error;
+                auto [fs, fsOk] = compile(GL_FRAGMENT_SHADER, src.fragment, error);
+                EXPECT_TRUE(fsOk) << desc.name << " " << FeatureDefines(usable) << error;
+                GLuint p = glCreateProgram();
+                glAttachShader(p, vs);
+                glAttachShader(p, fs);
+                glLinkProgram(p);
+                GLint linked = 0;
+                glGetProgramiv(p, GL_LINK_STATUS, &linked);
+                EXPECT_TRUE(linked) << desc.name << " " << FeatureDefines(usable);
+                glDeleteProgram(p);
+                glDeleteShader(vs);
+                glDeleteShader(fs);
+                ++built;
+            }
+            if (f == 0) break;
+        }
+    }
+    EXPECT_GT(built, int(ShaderPrograms().size()));
 }
 
 TEST_P(GlWindowTest, EventsAreForwardedAndSummed) {
