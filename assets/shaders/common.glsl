@@ -21,6 +21,14 @@ vec3 toneMap(vec3 x) {
     return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
 
+// toDisplay(toneMap(x)) within about one level of 255, for a division and a square root instead of
+// three powers per pixel.
+vec3 displayCurve(vec3 x) {
+    x *= uExposure;
+    vec3 r = (x * (2.50243 * x + 0.06778)) / (x * (2.44751 * x + 0.55054) + 0.13223);
+    return sqrt(clamp(r, 0.0, 1.0));
+}
+
 float pow8(float x) {
     float x2 = x * x;
     float x4 = x2 * x2;

@@ -2,30 +2,28 @@
 // Features by define, chosen per draw so that no pixel pays for what it does not show (a software
 // rasteriser and a phone's GPU both run every side of a branch): SHADOW_TAPS 1 or 4 (absent: no sun
 // shadow), FOG, POINT_LIGHTS, SKY_REFLECTION (lit only; paint and glass always mirror the sky),
-// DECAL1 and DECAL2 (car paint).
+// DECAL1 and DECAL2 (car paint), MAIN_TEX (the material has a texture; without one nothing is sampled),
+// VERTEX_LIT (lit only: the vertices are lit and the pixels only blend, for the weakest devices).
 #include "common.glsl"
+#include "surface.glsl"
 
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+#ifdef VERTEX_LIT
+in vec4 vLit;  // the diffuse light but the sun's, linear; alpha
+in vec3 vSun;     // the sun's light, for the pixel to shadow
+in vec3 vMirror;  // the sky's mirror before its Fresnel weight
+in vec3 vF0;      // reflectance head on
+in vec3 vShadowCoord;
+in float vSunLit;  // > 0 where the face is turned to the sun
+#endif
 
 layout(location = 0) out vec4 fragColor;
 
-uniform vec3 uCameraPos;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform float uReflection;
-
-uniform vec4 uColor;  // linear rgb, alpha
-uniform vec3 uEmission;
 uniform sampler2D uMainTex;
 uniform vec4 uMainST;  // scale xy, offset zw
-uniform float uMetallic;
-uniform float uGlossiness;
-uniform float uHighlight;
-uniform float uSpecular;
-uniform vec2 uSpecPower;  // lit: highlight exponent and its normalisation, from the glossiness
 
 uniform sampler2D uDecal1;
 uniform vec4 uDecal1Color;
@@ -40,20 +38,18 @@ uniform sampler2DShadow uShadowMap;
 uniform mat4 uLightViewProj;
 uniform vec4 uShadowParams;  // unused, strength, texel size, fade start (0..1 of the distance)
 
-uniform int uPointCount;
-uniform vec3 uPointPos[4];
-uniform vec3 uPointColor[4];
-uniform float uPointRange[4];
+// The shadow map's coordinate for a point, pushed off its surface along the normal so that flat
+// ground does not shadow itself.
+vec3 shadowCoord(vec3 worldPos, vec3 n) {
+    float ndl = clamp(dot(n, uSunDir), 0.0, 1.0);
+    vec4 ls = uLightViewProj * vec4(worldPos + n * (0.02 + 0.06 * (1.0 - ndl)), 1.0);
+    return ls.xyz / ls.w * 0.5 + 0.5;
+}
 
-float sunShadow(vec3 n) {
+float sunShadowAt(vec3 c) {
 #ifndef SHADOW_TAPS
     return 1.0;
 #else
-    // Normal offset keeps flat ground from shadowing itself.
-    float ndl = clamp(dot(n, uSunDir), 0.0, 1.0);
-    vec3 p = vWorldPos + n * (0.02 + 0.06 * (1.0 - ndl));
-    vec4 ls = uLightViewProj * vec4(p, 1.0);
-    vec3 c = ls.xyz / ls.w * 0.5 + 0.5;
     if (c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
 #if SHADOW_TAPS > 1
     // Four hardware-filtered taps: a smooth 3x3-texel tent for the cost of four lookups.
@@ -74,6 +70,10 @@ float sunShadow(vec3 n) {
 #endif
 }
 
+float sunShadow(vec3 n) {
+    return sunShadowAt(shadowCoord(vWorldPos, n));
+}
+
 vec4 decal(sampler2D tex, vec4 tint, vec4 st, vec2 on) {
     vec2 uv = vUv * st.xy + st.zw;
     vec4 d = texture(tex, uv);
@@ -81,28 +81,45 @@ vec4 decal(sampler2D tex, vec4 tint, vec4 st, vec2 on) {
     return vec4(d.rgb * tint.rgb, d.a * tint.a);
 }
 
-vec3 skyReflection(vec3 r) {
-    // Reflections of the ground half are darker: the world under the horizon is not sky.
-    return skyGradient(r) * uReflection * mix(0.35, 1.0, smoothstep(-0.2, 0.1, r.y));
-}
-
-vec3 pointLights(vec3 n, vec3 albedo) {
-    vec3 sum = vec3(0.0);
-#ifdef POINT_LIGHTS
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uPointCount) break;
-        vec3 d = uPointPos[i] - vWorldPos;
-        float dist = length(d);
-        float att = clamp(1.0 - dist / max(uPointRange[i], 0.01), 0.0, 1.0);
-        sum += albedo * uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * att * att;
-    }
-#endif
-    return sum;
-}
-
 void main() {
+#ifdef VERTEX_LIT
+    // The view ray and distance are the pixel's own: a long face's far corners are seen at a grazing
+    // angle and deep in fog, which would otherwise spread over all of it.
+    vec3 toPixel = vWorldPos - uCameraPos;
+    float dist = length(toPixel);
+    vec3 view = toPixel / max(dist, 1e-4);
+#ifdef FOG
+    float fog = fogAmount(dist);
+    vec3 fogColor = uFogColor + uSunColor * pow8(max(dot(view, uSunDir), 0.0)) * 0.08;
+#endif
+    // The pixel adds the sun under its shadow, scales the diffuse light by the texture and weighs the
+    // mirror by its own Fresnel term; fog and the curve follow.
+    vec3 c = vLit.rgb;
+    float alpha = vLit.a;
+#ifdef SHADOW_TAPS
+    c += vSun * (vSunLit > 0.0 ? sunShadowAt(vShadowCoord) : 1.0);
+#else
+    c += vSun;
+#endif
+#ifdef MAIN_TEX
+    vec4 t = texture(uMainTex, vUv * uMainST.xy + uMainST.zw);
+    c *= t.rgb;
+    alpha *= t.a;
+#endif
+    // Faces are flat or gently curved: the interpolated normal is near enough to unit length.
+    float fresnel = fresnelOf(clamp(abs(dot(vNormal, view)), 0.0, 1.0));
+    c += vMirror * (vF0 + (1.0 - vF0) * fresnel * clamp(uGlossiness, 0.0, 1.0));
+#ifdef FOG
+    c = mix(c, fogColor, fog);
+#endif
+    fragColor = vec4(displayCurve(c), alpha);
+#else
+#ifdef MAIN_TEX
     vec4 tex = texture(uMainTex, vUv * uMainST.xy + uMainST.zw);
     vec4 base = uColor * tex * vColor;
+#else
+    vec4 base = uColor * vColor;
+#endif
 
 #ifdef UNLIT
     vec3 c = base.rgb + uEmission;
@@ -123,9 +140,7 @@ void main() {
     float ndh = max(dot(n, h), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 sun = uSunColor * ndl * shadow;
-    float fv = 1.0 - ndv;
-    float fv2 = fv * fv;
-    float fresnel = fv2 * fv2 * fv;
+    float fresnel = fresnelOf(ndv);
 
 #if defined(CAR_PAINT)
 #ifdef DECAL1
@@ -150,13 +165,12 @@ void main() {
     float gloss = 80.0 + 1400.0 * coat * uGlossiness;
     float coatSpec = pow(ndh, gloss) * (gloss + 8.0) / 25.0 * (0.25 + coat);
     vec3 c = diffuse + flake + coatRefl + uSunColor * shadow * ndl * (coatSpec + flakeSpec * base.rgb);
-    c += pointLights(n, base.rgb);
+    c += pointLights(vWorldPos, n, base.rgb);
     c += uEmission;
 #ifdef FOG
     c = applyFog(c, vWorldPos, uCameraPos);
 #endif
-    fragColor = vec4(toneMap(c), 1.0);
-    fragColor.rgb = toDisplay(fragColor.rgb);
+    fragColor = vec4(displayCurve(c), 1.0);
 #elif defined(GLASS)
     vec3 env = skyReflection(r);
     float tint = clamp(uMetallic, 0.0, 1.0);
@@ -184,30 +198,18 @@ void main() {
     // Premultiplied: the body is see-through, the reflection adds on top of what shows through.
     // The blend adds the reflection in display space, where a little light over a dark cabin counts
     // for a lot: add only what it raises over a dark cabin seen through the tint.
-    vec3 outBody = toDisplay(toneMap(body)) * alpha;
+    vec3 outBody = displayCurve((body)) * alpha;
     vec3 under = body * alpha + vec3(0.03) * (1.0 - alpha);
-    vec3 outTop = toDisplay(toneMap(under + max(top, vec3(0.0)))) - toDisplay(toneMap(under));
+    vec3 outTop = displayCurve((under + max(top, vec3(0.0)))) - displayCurve((under));
     fragColor = vec4(min(outBody + outTop * (1.0 - outBody), vec3(1.0)), alpha);
 #else
-    float metal = clamp(uMetallic, 0.0, 1.0);
-    float gloss = clamp(uGlossiness, 0.0, 1.0);
-    vec3 f0 = mix(vec3(0.04), base.rgb, metal);
-    vec3 diffuse = base.rgb * (1.0 - metal) * (sun + ambient);
-    float specTerm = pow(ndh, uSpecPower.x) * uSpecPower.y;
-    vec3 specLight = (f0 + (1.0 - f0) * fresnel) * specTerm * (1.0 + uHighlight * 2.0) * 0.5;
-    // A matt surface mirrors so little of the sky that its reflection is just the ambient light.
-    vec3 rough = ambient * 1.2;
-#ifdef SKY_REFLECTION
-    rough = mix(rough, skyReflection(r), gloss * gloss);
-#endif
-    vec3 refl = rough * (f0 + (1.0 - f0) * fresnel * gloss) * (0.5 + 0.5 * gloss + uHighlight * 0.5);
-    vec3 c = diffuse + refl + uSunColor * shadow * ndl * specLight;
-    c += pointLights(n, base.rgb);
-    c += uEmission;
+    vec3 sunLight;
+    vec3 c = litSurface(base.rgb, n, vWorldPos, sunLight) + sunLight * shadow;
 #ifdef FOG
     c = applyFog(c, vWorldPos, uCameraPos);
 #endif
-    fragColor = vec4(toDisplay(toneMap(c)), base.a);
+    fragColor = vec4(displayCurve((c)), base.a);
+#endif
 #endif
 #endif
 }

@@ -1,4 +1,9 @@
-// Every mesh material: lit, car paint, glass and unlit.
+// Every mesh material: lit, car paint, glass and unlit. VERTEX_LIT (lit only) lights each vertex here
+// and hands the pixels a finished colour: see mesh.frag.
+#ifdef VERTEX_LIT
+#include "common.glsl"
+#include "surface.glsl"
+#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -12,6 +17,15 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+#ifdef VERTEX_LIT
+uniform mat4 uLightViewProj;
+out vec4 vLit;
+out vec3 vSun;
+out vec3 vMirror;
+out vec3 vF0;
+out vec3 vShadowCoord;
+out float vSunLit;
+#endif
 
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -20,4 +34,17 @@ void main() {
     vUv = aUv;
     vColor = vec4(pow(aColor.rgb, vec3(2.2)), aColor.a);
     gl_Position = uViewProj * world;
+#ifdef VERTEX_LIT
+    vec3 n = normalize(vNormal);
+    // A double-sided face is lit from the side the camera sees.
+    if (dot(n, uCameraPos - world.xyz) < 0.0) n = -n;
+    vec4 base = uColor * vColor;
+    litVertex(base.rgb, n, world.xyz, vLit.rgb, vSun, vMirror, vF0);
+    vLit.a = base.a;
+    vSunLit = dot(n, uSunDir);
+    // The light's projection is orthographic: its coordinate interpolates exactly across a face.
+    float ndl = clamp(vSunLit, 0.0, 1.0);
+    vec4 ls = uLightViewProj * vec4(world.xyz + n * (0.02 + 0.06 * (1.0 - ndl)), 1.0);
+    vShadowCoord = ls.xyz / ls.w * 0.5 + 0.5;
+#endif
 }

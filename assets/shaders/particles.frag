@@ -15,7 +15,7 @@ void main() {
     if (uAdditive < 0.5) c *= uAmbientSky * 1.3 + uSunColor * 0.55;
     if (uFogOn > 0.5) c = applyFog(c, vWorldPos, uCameraPos);
     float a = vColor.a * soft;
-    vec3 outc = toDisplay(toneMap(c));
+    vec3 outc = displayCurve((c));
     // Premultiplied, so one blend function covers smoke and glowing sparks.
     fragColor = uAdditive > 0.5 ? vec4(outc * a, 0.0) : vec4(outc * a, a);
 }

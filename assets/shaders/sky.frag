@@ -2,5 +2,5 @@
 in vec3 vDir;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    fragColor = vec4(toDisplay(toneMap(skyColor(normalize(vDir)))), 1.0);
+    fragColor = vec4(displayCurve((skyColor(normalize(vDir)))), 1.0);
 }

@@ -77,6 +77,7 @@ struct FrameLighting {
     float sunDisk = 1, fogDensity = 0, fogStart = 0, fogOn = 0, exposure = 1, reflection = 1;
     bool shadows = false;
     int shadowTaps = 4;
+    bool vertexLighting = false;
     float shadowStrength = 0;
     glm::mat4 lightViewProj{1};
     float shadowTexel = 0;

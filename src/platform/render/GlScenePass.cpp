@@ -45,6 +45,7 @@ void GlBackend::SetupLighting(Renderer& r, const ViewSetup& view, FrameLighting&
     const float visibleM = std::max(r.quality().drawDistanceM - l.fogStart, 50.0f);
     l.fogDensity = std::max(l.fogDensity, 2.0f / visibleM);
     l.sunDisk = env.sunDisk ? 1.0f : 0.0f;
+    l.vertexLighting = r.quality().vertexLighting;
     l.exposure = std::max(r.postProcess().exposure, 0.0f);
     l.reflection = std::max(env.reflectionIntensity, 0.0f);
     // Ambient light is the sky itself, scaled: top half from the sky, bottom from the ground.
@@ -253,6 +254,8 @@ void GlBackend::ChooseFeatures(DrawItem& it, const FrameLighting& l) const {
     if (it.pointMask) f |= kPointLights;
     // A matt surface's mirror of the sky weighs at most 1 %: the ambient light stands in for it.
     if (MaterialNumber(*it.material, it.block, "_Glossiness", 0.5f) > 0.1f) f |= kSkyReflection;
+    if (HasImage(MaterialSlot(*it.material, it.block, "_MainTex"))) f |= kMainTexture;
+    if (l.vertexLighting) f |= kVertexLit;
     if (HasImage(MaterialSlot(*it.material, it.block, "_1Decal"))) f |= kDecal1;
     if (HasImage(MaterialSlot(*it.material, it.block, "_2Decal"))) f |= kDecal2;
     it.features = UsableFeatures(it.program, f);

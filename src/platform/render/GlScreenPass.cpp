@@ -51,9 +51,14 @@ void GlBackend::DrawUi(Renderer& r, glm::ivec2 target, RenderStats& stats) {
     const glm::vec2 space = glm::max(list->screenSize, glm::vec2(1));
     const glm::vec2 toPixels = glm::vec2(target) / space;
 
-    GlProgram& p = Program(ShaderProgramId::Ui);
-    glUseProgram(p.id);
-    glUniform2f(p.Loc("uScreenSize"), space.x, space.y);
+    // Panels and shapes have no image: their program samples nothing.
+    GlProgram* programs[2] = {&Program(ShaderProgramId::Ui, 0),
+                              &Program(ShaderProgramId::Ui, shader_features::kMainTexture)};
+    for (GlProgram* p : programs) {
+        glUseProgram(p->id);
+        glUniform2f(p->Loc("uScreenSize"), space.x, space.y);
+    }
+    int bound = -1;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -81,7 +86,12 @@ void GlBackend::DrawUi(Renderer& r, glm::ivec2 target, RenderStats& stats) {
         if (hi.x <= lo.x || hi.y <= lo.y) continue;
         // GL scissor is bottom-up; the UI is top-down.
         glScissor(GLint(lo.x), GLint(target.y - hi.y), GLsizei(hi.x - lo.x), GLsizei(hi.y - lo.y));
-        glBindTexture(GL_TEXTURE_2D, UiTextureFor(cmd.texture));
+        const int textured = cmd.texture ? 1 : 0;
+        if (textured != bound) {
+            glUseProgram(programs[textured]->id);
+            bound = textured;
+        }
+        if (cmd.texture) glBindTexture(GL_TEXTURE_2D, UiTextureFor(cmd.texture));
         glDrawElements(GL_TRIANGLES, GLsizei(count - count % 3), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(std::uintptr_t(cmd.indexOffset) * 4));
         ++stats.uiCommands;

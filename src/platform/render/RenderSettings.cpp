@@ -17,6 +17,7 @@ QualitySettings QualitySettings::Low() {
     q.resolutionScale = 0.6f;
     q.particleCountMultiplier = 0.3f;
     q.drawDistanceM = 280.0f;
+    q.vertexLighting = true;
     return q;
 }
 
@@ -28,6 +29,7 @@ QualitySettings QualitySettings::Medium() {
     q.resolutionScale = 0.85f;
     q.particleCountMultiplier = 0.65f;
     q.drawDistanceM = 650.0f;
+    q.vertexLighting = true;
     return q;
 }
 

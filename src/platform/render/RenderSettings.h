@@ -40,6 +40,7 @@ struct QualitySettings {
     float particleCountMultiplier = 1.0f;
     float drawDistanceM = 1000.0f;  // caps every camera's far plane; the fog thickens to hide the cut
     bool colourGrade = false;       // a touch more contrast and colour in the post pass
+    bool vertexLighting = false;    // world surfaces lit per vertex: the cheapest pixels, a flatter look
 
     static QualitySettings Low();
     static QualitySettings Medium();

@@ -26,15 +26,17 @@ std::uint32_t FeaturesOf(ShaderProgramId id) {
     using namespace shader_features;
     switch (id) {
         case ShaderProgramId::Lit:
-            return kShadow1 | kShadow4 | kFog | kPointLights | kSkyReflection;
+            return kShadow1 | kShadow4 | kFog | kPointLights | kSkyReflection | kMainTexture | kVertexLit;
         case ShaderProgramId::CarPaint:
-            return kShadow1 | kShadow4 | kFog | kPointLights | kDecal1 | kDecal2;
+            return kShadow1 | kShadow4 | kFog | kPointLights | kDecal1 | kDecal2 | kMainTexture;
         case ShaderProgramId::Glass:
-            return kShadow1 | kShadow4 | kFog;
+            return kShadow1 | kShadow4 | kFog | kMainTexture;
         case ShaderProgramId::Unlit:
-            return kFog;
+            return kFog | kMainTexture;
         case ShaderProgramId::Post:
             return kGrade | kVignette;
+        case ShaderProgramId::Ui:
+            return kMainTexture;
         default:
             return 0;
     }
@@ -60,6 +62,8 @@ std::string FeatureDefines(std::uint32_t f) {
     if (f & kDecal2) out += "#define DECAL2 1\n";
     if (f & kGrade) out += "#define GRADE 1\n";
     if (f & kVignette) out += "#define VIGNETTE 1\n";
+    if (f & kMainTexture) out += "#define MAIN_TEX 1\n";
+    if (f & kVertexLit) out += "#define VERTEX_LIT 1\n";
     return out;
 }
 

@@ -65,6 +65,35 @@ TEST_P(FrameCostTest, PostPassOnlyWhenSomethingNeedsItAndTheDirectPictureIsTheSa
     r.DetachContext();
 }
 
+// Lit per vertex, the world must still look like itself: the same colours within a few levels almost
+// everywhere, only highlights and long faces' fog may drift. A lighting term lost on the way (a
+// texture applied in the wrong space turned asphalt pale once) moves far more.
+TEST_P(FrameCostTest, VertexLightingLooksLikePixelLighting) {
+    TV_OPEN_WINDOW_OR_SKIP(window, GetParam());
+    RenderTestScene scene = BuildRenderTestScene();
+    Renderer& r = Renderer::Get();
+    for (ParticleSystem* ps : Renderer::Live(r.particleSystems())) ps->gameObject().SetActive(false);
+    ASSERT_TRUE(r.AttachContext(GetParam()));
+    r.SetDrawableSize(window->drawableSize());
+    for (bool shadows : {false, true}) {
+        QualitySettings q;
+        q.shadowsEnabled = shadows;
+        q.shadowTaps = 1;
+        r.ApplyQuality(q);
+        Frames(1);
+        const Image perPixel = window->ReadPixels();
+        q.vertexLighting = true;
+        r.ApplyQuality(q);
+        Frames(1);
+        const Image perVertex = window->ReadPixels();
+        const int pixels = perPixel.width * perPixel.height;
+        EXPECT_GT(DifferingPixels(perPixel, perVertex, 1), 0) << "vertex lighting changed nothing";
+        EXPECT_LT(DifferingPixels(perPixel, perVertex, 24), pixels / 20)
+            << (shadows ? "with" : "without") << " shadows";
+    }
+    r.DetachContext();
+}
+
 TEST_P(FrameCostTest, ShadowMapIsKeptWhileNothingMovesAndRedrawnWhenACasterMoves) {
     TV_OPEN_WINDOW_OR_SKIP(window, GetParam());
     RenderTestScene scene = BuildRenderTestScene();
