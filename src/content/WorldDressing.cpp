@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/WorldPieces.h"
@@ -100,11 +101,12 @@ void AddCones(Transform& parent, const std::vector<PlacedProp>& cones, const Wor
     if (cones.empty()) return;
     auto mesh = BuildTrafficCone();
     GameObject& group = GameObject::Create("Cones", &parent);
+    auto& cull = group.AddComponent<ProjectedSizeCull>();
     for (const PlacedProp& c : cones) {
         GameObject& g = GameObject::Create("Cone", &group.transform());
         g.transform().SetLocalPosition(c.position);
         g.transform().SetLocalRotation(Yaw(c.yawDeg));
-        g.AddComponent<MeshRenderer>(mesh, m.solid);
+        cull.Add(g.AddComponent<MeshRenderer>(mesh, m.solid), kConeHeightM);
         auto& box = g.AddComponent<BoxCollider>();
         box.size = {kConeBaseM * 0.8f, kConeHeightM, kConeBaseM * 0.8f};
         box.center = {0, kConeHeightM * 0.5f, 0};
@@ -242,18 +244,28 @@ WorldDressingStats DressWorld(Transform& parent, const WorldDressing& plan, cons
 }
 
 WorldDressingStats AddHillRing(Transform& parent, const WorldLayout& layout, std::uint32_t seed,
-                               const WorldMaterials& m) {
+                               const WorldMaterials& m, const Mesh* alongside) {
     WorldDressingStats stats;
     const int terrain = WorldLayer(kTerrainLayerName);
     GameObject& root = GameObject::Create("Hills", &parent);
-    for (HillPiece& piece : BuildHillRing(layout.halfSizeM, kHillBandM, seed)) {
-        GameObject& g = GameObject::Create("HillStrip", &root.transform());
-        if (terrain >= 0) g.SetLayer(terrain);
-        g.transform().SetLocalPosition(piece.position);
-        auto& r = g.AddComponent<MeshRenderer>(piece.mesh, m.hills);
-        r.castShadows = false;
+    // The strips as one surface in squares, so the part behind the camera or past the draw distance
+    // costs nothing; larger squares than the dressing's, as the hills are only ever seen from afar.
+    MeshBuilder ring("hills");
+    for (HillPiece& strip : BuildHillRing(layout.halfSizeM, kHillBandM, seed)) {
+        ring.SetTransform(glm::translate(glm::mat4(1.0f), strip.position));
+        ring.AddMesh(*strip.mesh);
+    }
+    std::vector<MeshPiece> chunks = SplitByCell(*ring.Build(), kHillChunkM);
+    if (alongside) {
+        // Each part goes with the hills just outside it.
+        chunks = JoinByCell(chunks, SplitBy(*alongside, [](glm::vec3 c) {
+                                return glm::ivec2(glm::floor(glm::vec2(c.x, c.z) * 1.03f / kHillChunkM));
+                            }));
+    }
+    for (const PlacedPiece& p : AddPieces(root.transform(), "HillChunk", chunks, m.hills, false)) {
+        if (terrain >= 0) p.object->SetLayer(terrain);
         ++stats.renderers;
-        stats.triangles += piece.mesh->triangleCount();
+        stats.triangles += p.object->GetComponent<MeshRenderer>()->mesh()->triangleCount();
     }
     return stats;
 }

@@ -22,7 +22,8 @@ inline constexpr std::string_view kTreeRockLayerName = "TreeRock";
 inline constexpr float kAreaCellM = 200.0f;  // static geometry is merged per square of this size
 inline constexpr float kFarRockMinM = 1.0f;  // smaller stones are left out of the far cells
 inline constexpr float kConeMassKg = 3.0f;
-inline constexpr float kHillBandM = 400.0f;  // how far the hills reach beyond the ground's edge
+inline constexpr float kHillBandM = 400.0f;   // how far the hills reach beyond the ground's edge
+inline constexpr float kHillChunkM = 400.0f;  // the hills are drawn in squares of this size
 
 struct WorldMaterials {
     std::shared_ptr<Material> solid;  // lit, colours from the vertices
@@ -46,8 +47,9 @@ int WorldLayer(std::string_view name);
 
 WorldDressingStats DressWorld(Transform& parent, const WorldDressing& plan, const WorldMaterials& materials);
 
-// The hill ring around a layout's ground (no colliders: it is beyond the walls).
+// The hill ring around a layout's ground (no colliders: it is beyond the walls). `alongside` (in the
+// parent's space, vertex colours) is drawn in the same squares and draws: the map's edge as seen from afar.
 WorldDressingStats AddHillRing(Transform& parent, const WorldLayout& layout, std::uint32_t seed,
-                               const WorldMaterials& materials);
+                               const WorldMaterials& materials, const Mesh* alongside = nullptr);
 
 }  // namespace tv::content

@@ -44,14 +44,14 @@ TEST_F(WorldDressingTest, TheFirstMapDrawsInFewCallsWithEveryMeshValidAndOnItsLa
             EXPECT_EQ(r->gameObject().layer(), treeRock);
             ++onTreeRock;
         }
-        if (name == "HillStrip") {
+        if (name == "HillChunk") {
             EXPECT_EQ(r->gameObject().layer(), terrain);
             ++onTerrain;
         }
     }
     EXPECT_EQ(static_cast<int>(renderers.size()), dressed.renderers + hills.renderers);
     EXPECT_GT(onTreeRock, 0);
-    EXPECT_EQ(onTerrain, 4);
+    EXPECT_GT(onTerrain, 4) << "the hills in squares";
     // Hundreds of trees and dozens of buildings in a few hundred draws for the whole map in full
     // detail; a camera sees a fraction of it (StaticBatchTest).
     EXPECT_LT(drawCalls, 250);
