@@ -1,10 +1,10 @@
 #pragma once
 // Turns a planned dressing (WorldPlan.h) into objects: static geometry merged per square of the map and
-// material, with a cheaper far version of each square (StaticBatch.h); box and capsule colliders for
-// buildings, big rocks, lamp posts, near-road trees and barriers; light dynamic traffic cones; and the
-// hill ring beyond the walls. Trees
-// and rocks are on the "TreeRock" layer, the hills on "Terrain" (registered when missing). Called by
-// map builders while a scene is being built.
+// material (buildings, props, trees and rocks in one), with a cheaper far version of each square
+// (StaticBatch.h); box and capsule colliders for buildings, big rocks, lamp posts, near-road trees and
+// barriers; light dynamic traffic cones; and the hill ring beyond the walls. The trees' and rocks'
+// colliders are on the "TreeRock" layer, the hills on "Terrain" (registered when missing). Called by map
+// builders while a scene is being built.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -45,7 +45,15 @@ struct WorldDressingStats {
 // physics and render tables if it has none yet. −1 when every layer is taken.
 int WorldLayer(std::string_view name);
 
-WorldDressingStats DressWorld(Transform& parent, const WorldDressing& plan, const WorldMaterials& materials);
+// Other static geometry drawn with the dressing's solid material (colours in the vertices, in the
+// parent's space), merged into the same squares and draws: the roads, in full and as seen from afar.
+struct DressingExtras {
+    const Mesh* near = nullptr;
+    const Mesh* far = nullptr;
+};
+
+WorldDressingStats DressWorld(Transform& parent, const WorldDressing& plan, const WorldMaterials& materials,
+                              const DressingExtras& extras = {});
 
 // The hill ring around a layout's ground (no colliders: it is beyond the walls). `alongside` (in the
 // parent's space, vertex colours) is drawn in the same squares and draws: the map's edge as seen from afar.

@@ -337,11 +337,10 @@ Transform& BuildMap(const content::MapData& map) {
     int terrain = content::WorldLayer(content::kTerrainLayerName);
     ground.SetLayer(terrain >= 0 ? terrain : 0);
 
-    // Every road of the network is drawn along the centre line its lanes follow.
-    // In the dressing's squares, so that what is behind the camera or past the draw distance is dropped;
-    // far squares leave out the kerb blocks, most of a road's triangles and under a pixel across there.
-    GameObject& roads = GameObject::Create("Roads", &w);
-    // All roads share one material, so each square's roads, markings and kerbs are one draw.
+    // Every road of the network is drawn along the centre line its lanes follow, in the dressing's squares
+    // and draws (one material, colours in the vertices), so that what is behind the camera or past the
+    // draw distance is dropped; far squares leave out the kerb blocks, most of a road's triangles and
+    // under a pixel across there.
     MeshBuilder nearRoads("roads"), farRoads("roadsFar");
     RoadDef road;
     for (const content::WorldRoad& r : layout.roads) {
@@ -356,6 +355,7 @@ Transform& BuildMap(const content::MapData& map) {
     // Pavements in front of the houses and the town block, their colour in the vertices.
     for (const content::MapPavement& p : map.pavements) {
         const std::shared_ptr<Mesh> slab = BuildPlane(p.widthM, p.lengthM, 1, 1, 2.0f);
+        slab->colors.clear();  // the builder's colour instead
         for (MeshBuilder* b : {&nearRoads, &farRoads}) {
             b->SetColor(kPavementColor);
             b->SetTransform(glm::translate(glm::mat4(1.0f), p.position));
@@ -363,11 +363,7 @@ Transform& BuildMap(const content::MapData& map) {
             b->ResetTransform();
         }
     }
-    // Half squares: the kerbs are dense, so culling finer saves more triangles than the draws it adds.
-    const float cell = content::kAreaCellM * 0.5f;
-    roads.AddComponent<content::StaticBatchLod>().AddCells(
-        content::AddPieces(roads.transform(), "Near", content::SplitByCell(*nearRoads.Build(), cell), m.road),
-        content::AddPieces(roads.transform(), "Far", content::SplitByCell(*farRoads.Build(), cell), m.road));
+    const std::shared_ptr<Mesh> nearRoadMesh = nearRoads.Build(), farRoadMesh = farRoads.Build();
 
     std::vector<Transform*> pads;
     for (const content::WorldPad& p : layout.pads) pads.push_back(&Pad(w, p, m));
@@ -390,7 +386,8 @@ Transform& BuildMap(const content::MapData& map) {
 
     // Buildings, trees, rocks, lamps, barriers, cones and signs, then the hills beyond the walls.
     const content::WorldMaterials worldMaterials = content::WorldMaterials::Create();
-    content::DressWorld(w, content::PlanWorldDressing(layout, layout.dressing.seed), worldMaterials);
+    content::DressWorld(w, content::PlanWorldDressing(layout, layout.dressing.seed), worldMaterials,
+                        {nearRoadMesh.get(), farRoadMesh.get()});
     content::AddHillRing(w, layout, layout.dressing.seed, worldMaterials, farEdge.get());
     return w;
 }

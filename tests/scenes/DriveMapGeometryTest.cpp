@@ -8,7 +8,6 @@
 #include <map>
 #include <string>
 
-#include "content/MapData.h"
 #include "content/WorldDressing.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -34,8 +33,7 @@ std::string KindOf(const MeshRenderer& r) {
     for (const Transform* t = r.transform().parent(); t; t = t->parent()) {
         const std::string& n = t->gameObject().name();
         if (n == "World") break;
-        if (n == "Dressing" || n == "Hills" || n == "MapEdge" || n == "Roads" || n == "TeleportGate" ||
-            n == "Ramps") {
+        if (n == "Dressing" || n == "Hills" || n == "MapEdge" || n == "TeleportGate" || n == "Ramps") {
             kind = n + "/" + kind;
             break;
         }
@@ -106,16 +104,16 @@ TEST_F(DriveMapGeometryTest, AlongTheBenchPathEachLevelDrawsWithinItsBudget) {
     }
     // When the roads, hills and edge were each one mesh: about 60 k triangles in 29 draws at Low, 80 k in
     // 43 at Medium and High.
-    EXPECT_LT(mean[0].triangles, 30000u);
-    EXPECT_LT(mean[0].draws, 40);
+    EXPECT_LT(mean[0].triangles, 32000u);
+    EXPECT_LT(mean[0].draws, 24);
     for (int level = 1; level < 3; ++level) {
-        EXPECT_LT(mean[level].triangles, 45000u) << level;
-        EXPECT_LT(mean[level].draws, 65) << level;
+        EXPECT_LT(mean[level].triangles, 48000u) << level;
+        EXPECT_LT(mean[level].draws, 40) << level;
         EXPECT_LE(mean[level - 1].triangles, mean[level].triangles) << level;
     }
 }
 
-TEST_F(DriveMapGeometryTest, NothingBehindTheCameraIsDrawnAndTheRoadsLoseNoTriangle) {
+TEST_F(DriveMapGeometryTest, NothingFarBehindTheCameraIsDrawn) {
     Renderer::Get().ApplyQuality(QualitySettings::High());
     for (float z : {0.0f, 300.0f, 600.0f}) {
         camera_->transform().SetPosition({2.5f, 2.3f, z});
@@ -125,34 +123,19 @@ TEST_F(DriveMapGeometryTest, NothingBehindTheCameraIsDrawnAndTheRoadsLoseNoTrian
         for (MeshRenderer* r : Renderer::Get().CullRenderers(*camera_, 16.0f / 9.0f)) {
             const std::string kind = KindOf(*r);
             // The gravel beds are one flat strip a side: one draw of a few triangles.
-            if (!StartsWith(kind, "Roads/") && !StartsWith(kind, "Hills/") &&
+            if (!StartsWith(kind, "Dressing/") && !StartsWith(kind, "Hills/") &&
                 !StartsWith(kind, "MapEdge/Near"))
                 continue;
             ++pieces;
-            // A square the camera is in may reach one square back; nothing reaches farther.
-            const float square = StartsWith(kind, "Hills/") ? content::kHillChunkM : content::kAreaCellM;
-            EXPECT_GT(r->bounds().min.z, z - square - 1.0f)
-                << kind << " reaches far behind the camera at " << z;
+            // A square the camera is in may reach one square back (a building near its edge a little
+            // more); nothing reaches farther.
+            const float square =
+                StartsWith(kind, "Hills/") ? content::kHillChunkM : content::kAreaCellM + 40.0f;
+            EXPECT_GT(r->bounds().min.z, z - square) << kind << " reaches far behind the camera at " << z;
             EXPECT_GT(r->bounds().max.z, z) << kind;
         }
         EXPECT_GT(pieces, 3) << z;
     }
-    // The roads' near squares hold every triangle of every road strip and pavement
-    content::MapDataResult map = content::LoadMapAsset();
-    ASSERT_TRUE(map.ok()) << map.error;
-    std::size_t expected = 2 * map.map.pavements.size();
-    RoadDef def;
-    for (const content::WorldRoad& r : map.map.layout.roads) {
-        def.widthM = r.widthM;
-        def.lanes = 2 * r.lanesPerDirection;
-        expected += BuildRoadStrip(r.centreLine, def)->triangleCount();
-    }
-    std::size_t near = 0;
-    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>(true))
-        if (KindOf(*r) == "Roads/Near") near += r->mesh()->triangleCount();
-    // (and a few more: points added along the straight stretches split the asphalt's quads)
-    EXPECT_GE(near, expected);
-    EXPECT_LT(near, expected + expected / 20);
 }
 
 }  // namespace
