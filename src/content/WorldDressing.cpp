@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/WorldPieces.h"
@@ -33,46 +34,51 @@ glm::quat Yaw(float deg) {
     return glm::angleAxis(glm::radians(deg), glm::vec3(0, 1, 0));
 }
 
-// The static geometry of one square of the map: near, by material; far, in one lit mesh per layer, with
+// The static geometry of one square of the map. Near, by material: what is solid (buildings, props,
+// trees, rocks and whatever else is passed in, such as the roads) in one mesh. Far, in one lit mesh, with
 // the windows as plain panes on the walls and without lamps, barriers, signs and small stones.
 struct Area {
     MeshBuilder solid{"worldSolid"};
     MeshBuilder glass{"worldGlass"};
     MeshBuilder glow{"worldGlow"};
-    world_shapes::MeshAppender treeRock{"worldTreesRocks"};
+    world_shapes::MeshAppender props{"worldProps"};
     WorldSink sink{solid, glass, glow};
     MeshBuilder farSolid{"worldFarSolid"};
-    world_shapes::MeshAppender farTreeRock{"worldFarTreesRocks"};
+    world_shapes::MeshAppender farProps{"worldFarProps"};
     WorldSink farSink{farSolid, farSolid, farSolid};
 };
 
 class Areas {
   public:
     Area& At(glm::vec3 p) {
-        std::pair<int, int> key{static_cast<int>(std::floor(p.x / kAreaCellM)),
-                                static_cast<int>(std::floor(p.z / kAreaCellM))};
+        return AtCell(
+            {static_cast<int>(std::floor(p.x / kAreaCellM)), static_cast<int>(std::floor(p.z / kAreaCellM))});
+    }
+    Area& AtCell(glm::ivec2 cell) {
+        std::pair<int, int> key{cell.x, cell.y};
         auto it = areas_.find(key);
         if (it == areas_.end()) it = areas_.emplace(key, std::make_unique<Area>()).first;
         return *it->second;
     }
 
-    void Emit(GameObject& parent, const WorldMaterials& m, int treeRockLayer, WorldDressingStats& stats) {
+    void Emit(GameObject& parent, const WorldMaterials& m, WorldDressingStats& stats) {
         auto& lod = parent.AddComponent<StaticBatchLod>();
         for (auto& [key, area] : areas_) {
             std::string name = "Area_" + std::to_string(key.first) + "_" + std::to_string(key.second);
             GameObject& root = GameObject::Create(name, &parent.transform());
             GameObject& near = GameObject::Create("Near", &root.transform());
-            Add(near, "Props", area->solid, m.solid, true, -1, stats.triangles, stats);
-            Add(near, "Windows", area->glass, m.glass, false, -1, stats.triangles, stats);
-            Add(near, "Lights", area->glow, m.glow, false, -1, stats.triangles, stats);
-            Add(near, "TreesRocks", area->treeRock, m.solid, true, treeRockLayer, stats.triangles, stats);
+            // One material, so one draw for everything solid in the square.
+            if (area->solid.vertexCount() > 0) area->props.Append(*area->solid.Build(), {}, 0.0f, 1.0f);
+            Add(near, "Props", area->props, m.solid, true, stats.triangles, stats);
+            Add(near, "Windows", area->glass, m.glass, false, stats.triangles, stats);
+            Add(near, "Lights", area->glow, m.glow, false, stats.triangles, stats);
             GameObject* far = nullptr;
-            if (area->farSolid.vertexCount() + area->farTreeRock.vertexCount() > 0) {
+            if (area->farSolid.vertexCount() > 0)
+                area->farProps.Append(*area->farSolid.Build(), {}, 0.0f, 1.0f);
+            if (area->farProps.vertexCount() > 0) {
                 far = &GameObject::Create("Far", &root.transform());
                 // Far cells lie beyond every quality's shadow distance.
-                Add(*far, "Props", area->farSolid, m.solid, false, -1, stats.farTriangles, stats);
-                Add(*far, "TreesRocks", area->farTreeRock, m.solid, false, treeRockLayer, stats.farTriangles,
-                    stats);
+                Add(*far, "Props", area->farProps, m.solid, false, stats.farTriangles, stats);
             }
             lod.AddCell(&near, far);
         }
@@ -81,11 +87,10 @@ class Areas {
   private:
     template <class Builder>
     static void Add(GameObject& root, const char* name, Builder& b, const std::shared_ptr<Material>& material,
-                    bool shadows, int layer, std::size_t& triangles, WorldDressingStats& stats) {
+                    bool shadows, std::size_t& triangles, WorldDressingStats& stats) {
         if (b.vertexCount() == 0) return;
         auto mesh = b.Build();
         GameObject& g = GameObject::Create(name, &root.transform());
-        if (layer >= 0) g.SetLayer(layer);
         auto& r = g.AddComponent<MeshRenderer>(mesh, material);
         r.castShadows = shadows;
         ++stats.renderers;
@@ -100,11 +105,12 @@ void AddCones(Transform& parent, const std::vector<PlacedProp>& cones, const Wor
     if (cones.empty()) return;
     auto mesh = BuildTrafficCone();
     GameObject& group = GameObject::Create("Cones", &parent);
+    auto& cull = group.AddComponent<ProjectedSizeCull>();
     for (const PlacedProp& c : cones) {
         GameObject& g = GameObject::Create("Cone", &group.transform());
         g.transform().SetLocalPosition(c.position);
         g.transform().SetLocalRotation(Yaw(c.yawDeg));
-        g.AddComponent<MeshRenderer>(mesh, m.solid);
+        cull.Add(g.AddComponent<MeshRenderer>(mesh, m.solid), kConeHeightM);
         auto& box = g.AddComponent<BoxCollider>();
         box.size = {kConeBaseM * 0.8f, kConeHeightM, kConeBaseM * 0.8f};
         box.center = {0, kConeHeightM * 0.5f, 0};
@@ -147,7 +153,8 @@ int WorldLayer(std::string_view name) {
     return layer;
 }
 
-WorldDressingStats DressWorld(Transform& parent, const WorldDressing& plan, const WorldMaterials& m) {
+WorldDressingStats DressWorld(Transform& parent, const WorldDressing& plan, const WorldMaterials& m,
+                              const DressingExtras& extras) {
     WorldDressingStats stats;
     const int treeRock = WorldLayer(kTreeRockLayerName);
     GameObject& root = GameObject::Create("Dressing", &parent);
@@ -174,20 +181,29 @@ WorldDressingStats DressWorld(Transform& parent, const WorldDressing& plan, cons
         Area& a = areas.At(t.position);
         for (int far = 0; far < 2; ++far) {
             const auto& kind = t.kind == TreeKind::Conifer ? conifers[far] : rounds[far];
-            (far ? a.farTreeRock : a.treeRock).Append(*kind[i % kVariants], t.position, t.yawDeg, t.heightM);
+            (far ? a.farProps : a.props).Append(*kind[i % kVariants], t.position, t.yawDeg, t.heightM);
         }
     }
     for (const PlacedRock& r : plan.rocks) {
         Area& a = areas.At(r.position);
-        a.treeRock.Append(*rocks[0][r.seed % kVariants], r.position, r.yawDeg, r.sizeM);
+        a.props.Append(*rocks[0][r.seed % kVariants], r.position, r.yawDeg, r.sizeM);
         if (r.sizeM >= kFarRockMinM)
-            a.farTreeRock.Append(*rocks[1][r.seed % kVariants], r.position, r.yawDeg, r.sizeM);
+            a.farProps.Append(*rocks[1][r.seed % kVariants], r.position, r.yawDeg, r.sizeM);
     }
     for (const PlacedProp& l : plan.lamps) AddStreetLamp(areas.At(l.position).sink, l);
     for (const PlacedBarrier& b : plan.barriers) AddCrashBarrier(areas.At(b.from).solid, b);
     for (const PlacedProp& s : plan.rampSigns) AddChevronSign(areas.At(s.position).solid, s, true);
     for (const PlacedProp& s : plan.curveSigns) AddChevronSign(areas.At(s.position).solid, s, false);
-    areas.Emit(root, m, treeRock, stats);
+    // Whatever else is passed in goes to the squares its triangles lie in.
+    for (int far = 0; far < 2; ++far) {
+        const Mesh* extra = far ? extras.far : extras.near;
+        if (!extra) continue;
+        for (const MeshPiece& piece : SplitByCell(*extra, kAreaCellM)) {
+            Area& a = areas.AtCell(piece.cell);
+            (far ? a.farProps : a.props).Append(*piece.mesh, {}, 0.0f, 1.0f);
+        }
+    }
+    areas.Emit(root, m, stats);
 
     // Colliders: one object per building and barrier, shared objects for the many thin ones.
     GameObject& solids = GameObject::Create("Colliders", &top);
@@ -242,18 +258,28 @@ WorldDressingStats DressWorld(Transform& parent, const WorldDressing& plan, cons
 }
 
 WorldDressingStats AddHillRing(Transform& parent, const WorldLayout& layout, std::uint32_t seed,
-                               const WorldMaterials& m) {
+                               const WorldMaterials& m, const Mesh* alongside) {
     WorldDressingStats stats;
     const int terrain = WorldLayer(kTerrainLayerName);
     GameObject& root = GameObject::Create("Hills", &parent);
-    for (HillPiece& piece : BuildHillRing(layout.halfSizeM, kHillBandM, seed)) {
-        GameObject& g = GameObject::Create("HillStrip", &root.transform());
-        if (terrain >= 0) g.SetLayer(terrain);
-        g.transform().SetLocalPosition(piece.position);
-        auto& r = g.AddComponent<MeshRenderer>(piece.mesh, m.hills);
-        r.castShadows = false;
+    // The strips as one surface in squares, so the part behind the camera or past the draw distance
+    // costs nothing; larger squares than the dressing's, as the hills are only ever seen from afar.
+    MeshBuilder ring("hills");
+    for (HillPiece& strip : BuildHillRing(layout.halfSizeM, kHillBandM, seed)) {
+        ring.SetTransform(glm::translate(glm::mat4(1.0f), strip.position));
+        ring.AddMesh(*strip.mesh);
+    }
+    std::vector<MeshPiece> chunks = SplitByCell(*ring.Build(), kHillChunkM);
+    if (alongside) {
+        // Each part goes with the hills just outside it.
+        chunks = JoinByCell(chunks, SplitBy(*alongside, [](glm::vec3 c) {
+                                return glm::ivec2(glm::floor(glm::vec2(c.x, c.z) * 1.03f / kHillChunkM));
+                            }));
+    }
+    for (const PlacedPiece& p : AddPieces(root.transform(), "HillChunk", chunks, m.hills, false)) {
+        if (terrain >= 0) p.object->SetLayer(terrain);
         ++stats.renderers;
-        stats.triangles += piece.mesh->triangleCount();
+        stats.triangles += p.object->GetComponent<MeshRenderer>()->mesh()->triangleCount();
     }
     return stats;
 }

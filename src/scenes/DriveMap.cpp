@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/MapData.h"
+#include "content/StaticBatch.h"
 #include "content/WorldDressing.h"
 #include "content/WorldLayout.h"
 #include "content/WorldPieces.h"
@@ -29,12 +30,13 @@
 namespace tv::scenes {
 namespace {
 
+constexpr Color kPavementColor{0.58f, 0.57f, 0.55f, 1};
+
 struct MapMaterials {
     std::shared_ptr<Material> grass = Lit("Grass", {0.34f, 0.52f, 0.25f, 1});
     std::shared_ptr<Material> road = Lit("Road", colors::kWhite);  // colours come from the road mesh
     std::shared_ptr<Material> asphalt = Lit("Asphalt", {0.24f, 0.24f, 0.26f, 1});
     std::shared_ptr<Material> concrete = Lit("Concrete", {0.66f, 0.66f, 0.63f, 1});
-    std::shared_ptr<Material> pavement = Lit("Pavement", {0.58f, 0.57f, 0.55f, 1});
     std::shared_ptr<Material> ramp = RampMaterial();
 
     static std::shared_ptr<Material> Lit(const char* name, Color c) {
@@ -93,6 +95,25 @@ std::vector<glm::vec3> Circle(float radius, int points) {
         line.push_back({std::cos(a) * radius, 0.03f, std::sin(a) * radius});
     }
     return line;
+}
+
+// A road's asphalt is one quad per stretch of its centre line; points on the line at most this far apart
+// keep each quad inside a square of the ground, so the squares cull it.
+constexpr float kRoadStepM = 25.0f;
+
+// The same line with points added on its straight stretches: the drawn road does not change.
+std::vector<glm::vec3> Subdivided(const std::vector<glm::vec3>& line, float stepM) {
+    std::vector<glm::vec3> out;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (i > 0) {
+            const glm::vec3 a = line[i - 1], b = line[i];
+            const int n = static_cast<int>(std::ceil(glm::length(b - a) / stepM));
+            for (int k = 1; k < n; ++k)
+                out.push_back(glm::mix(a, b, static_cast<float>(k) / static_cast<float>(n)));
+        }
+        out.push_back(line[i]);
+    }
+    return out;
 }
 
 Pose At(glm::vec3 p, float yawDeg = 0.0f) {
@@ -190,8 +211,9 @@ void TeleportGate(Transform& parent, const Pose& volume, glm::vec3 volumeSize) {
 
 // The edge on each side, from the map inwards: a fence on the wall line (its collider an invisible slab
 // with little friction, so a car slides along it), red and white soft barrier blocks in front of it and a
-// gravel bed before those. The hills rise behind the fence.
-void BuildMapEdge(Transform& world, const content::WorldLayout& layout) {
+// gravel bed before those. The hills rise behind the fence. Returns the edge as seen from afar, for the
+// hills to draw.
+std::shared_ptr<Mesh> BuildMapEdge(Transform& world, const content::WorldLayout& layout) {
     GameObject& edge = GameObject::Create("MapEdge", &world);
     MapEdge& soft = edge.AddComponent<MapEdge>();
     soft.fenceLineM = layout.wallLineM();
@@ -216,15 +238,30 @@ void BuildMapEdge(Transform& world, const content::WorldLayout& layout) {
     barrier.SetColor({0.2f, 0.32f, 0.24f, 1});
     for (float x = -line; x <= line; x += 5.0f) barrier.AddBox({x, 1.3f, line + 0.3f}, {0.12f, 2.6f, 0.12f});
     for (float y : {1.5f, 2.5f}) barrier.AddBox({0, y, line + 0.3f}, {length, 0.08f, 0.06f});
-    std::shared_ptr<Mesh> barrierMesh = barrier.Build();
+    const std::vector<content::MeshPiece> barrierPieces =
+        content::SplitByCell(*barrier.Build(), content::kAreaCellM);
+    // From afar only the blocks' faces towards the map (posts, rails, tops and sides are under a pixel
+    // there), drawn with the hills. Set a little inside the blocks: up close the blocks hide them.
+    MeshBuilder farBarrier("EdgeBarrierFar");
+    const float farZ = line - soft.cushionDepthM + 0.15f;
     std::shared_ptr<Mesh> gravelMesh = BuildPlane(length, soft.gravelDepthM + 0.5f, 8, 1, 1.0f);
 
+    auto& lod = edge.AddComponent<content::StaticBatchLod>();
+    lod.cullM = content::kBatchNearM;
     for (int side = 0; side < 4; ++side) {
         const float yaw = 90.0f * static_cast<float>(side);
         const glm::quat turn = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0));
         GameObject& s = GameObject::Create("EdgeSide", &edge.transform());
         s.transform().SetLocalRotation(turn);
-        Visual(s.transform(), "Barrier", barrierMesh, painted, {});
+        GameObject& barrierRoot = GameObject::Create("Barrier", &s.transform());
+        lod.AddCells(content::AddPieces(barrierRoot.transform(), "Near", barrierPieces, painted), {});
+        farBarrier.SetTransform(glm::mat4_cast(turn));
+        i = 0;
+        for (float x = -line; x < line; x += block, ++i) {
+            farBarrier.SetColor(i % 2 ? Color{0.92f, 0.92f, 0.9f, 1} : Color{0.85f, 0.12f, 0.1f, 1});
+            const float x0 = x + 0.05f, x1 = x + block - 0.05f;
+            farBarrier.AddFlatQuad({x0, 0, farZ}, {x0, 1.08f, farZ}, {x1, 1.08f, farZ}, {x1, 0, farZ});
+        }
         Visual(s.transform(), "Gravel", gravelMesh, gravel,
                {0, 0.012f, soft.gravelLineM() + soft.gravelDepthM * 0.5f});
         GameObject& fence = GameObject::Create("Fence", &s.transform());
@@ -233,6 +270,7 @@ void BuildMapEdge(Transform& world, const content::WorldLayout& layout) {
         box.size = {length + 2.0f, 4.0f, 1.0f};
         box.material.friction = 0.1f;
     }
+    return farBarrier.Build();
 }
 
 void SetUpSky() {
@@ -299,18 +337,33 @@ Transform& BuildMap(const content::MapData& map) {
     int terrain = content::WorldLayer(content::kTerrainLayerName);
     ground.SetLayer(terrain >= 0 ? terrain : 0);
 
-    // Every road of the network is drawn along the centre line its lanes follow.
-    GameObject& roads = GameObject::Create("Roads", &w);
+    // Every road of the network is drawn along the centre line its lanes follow, in the dressing's squares
+    // and draws (one material, colours in the vertices), so that what is behind the camera or past the
+    // draw distance is dropped; far squares leave out the kerb blocks, most of a road's triangles and
+    // under a pixel across there.
+    MeshBuilder nearRoads("roads"), farRoads("roadsFar");
     RoadDef road;
     for (const content::WorldRoad& r : layout.roads) {
         road.widthM = r.widthM;
         road.lanes = 2 * r.lanesPerDirection;
-        Visual(roads.transform(), r.name.c_str(), BuildRoadStrip(r.centreLine, road), m.road, {0, 0, 0});
+        RoadDef plain = road;
+        plain.kerbs = false;
+        const std::vector<glm::vec3> line = Subdivided(r.centreLine, kRoadStepM);
+        nearRoads.AddMesh(*BuildRoadStrip(line, road));
+        farRoads.AddMesh(*BuildRoadStrip(line, plain));
     }
-    // Pavements in front of the houses and the town block.
-    for (const content::MapPavement& p : map.pavements)
-        Visual(roads.transform(), "Pavement", BuildPlane(p.widthM, p.lengthM, 1, 1, 2.0f), m.pavement,
-               p.position);
+    // Pavements in front of the houses and the town block, their colour in the vertices.
+    for (const content::MapPavement& p : map.pavements) {
+        const std::shared_ptr<Mesh> slab = BuildPlane(p.widthM, p.lengthM, 1, 1, 2.0f);
+        slab->colors.clear();  // the builder's colour instead
+        for (MeshBuilder* b : {&nearRoads, &farRoads}) {
+            b->SetColor(kPavementColor);
+            b->SetTransform(glm::translate(glm::mat4(1.0f), p.position));
+            b->AddMesh(*slab);
+            b->ResetTransform();
+        }
+    }
+    const std::shared_ptr<Mesh> nearRoadMesh = nearRoads.Build(), farRoadMesh = farRoads.Build();
 
     std::vector<Transform*> pads;
     for (const content::WorldPad& p : layout.pads) pads.push_back(&Pad(w, p, m));
@@ -322,7 +375,7 @@ Transform& BuildMap(const content::MapData& map) {
 
     for (const content::WorldSlope& s : layout.slopes) Slope(w, s, m);
 
-    BuildMapEdge(w, layout);
+    const std::shared_ptr<Mesh> farEdge = BuildMapEdge(w, layout);
     // Low barriers along each pad's west side, to slide along.
     for (std::size_t i = 0; i < layout.pads.size(); ++i) {
         const content::WorldPad& p = layout.pads[i];
@@ -333,8 +386,9 @@ Transform& BuildMap(const content::MapData& map) {
 
     // Buildings, trees, rocks, lamps, barriers, cones and signs, then the hills beyond the walls.
     const content::WorldMaterials worldMaterials = content::WorldMaterials::Create();
-    content::DressWorld(w, content::PlanWorldDressing(layout, layout.dressing.seed), worldMaterials);
-    content::AddHillRing(w, layout, layout.dressing.seed, worldMaterials);
+    content::DressWorld(w, content::PlanWorldDressing(layout, layout.dressing.seed), worldMaterials,
+                        {nearRoadMesh.get(), farRoadMesh.get()});
+    content::AddHillRing(w, layout, layout.dressing.seed, worldMaterials, farEdge.get());
     return w;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshShapes.h"
 #include "platform/render/RenderLayers.h"
 #include "support/TestEngine.h"
 
@@ -40,23 +41,44 @@ TEST_F(WorldDressingTest, TheFirstMapDrawsInFewCallsWithEveryMeshValidAndOnItsLa
         EXPECT_EQ(r->mesh()->Validate(), "");
         if (r->isActiveAndEnabled()) drawCalls += static_cast<int>(r->mesh()->submeshCount());
         const std::string& name = r->gameObject().name();
-        if (name == "TreesRocks") {
-            EXPECT_EQ(r->gameObject().layer(), treeRock);
-            ++onTreeRock;
-        }
-        if (name == "HillStrip") {
+        if (name == "HillChunk") {
             EXPECT_EQ(r->gameObject().layer(), terrain);
             ++onTerrain;
         }
     }
     EXPECT_EQ(static_cast<int>(renderers.size()), dressed.renderers + hills.renderers);
+    EXPECT_GT(onTerrain, 4) << "the hills in squares";
+    // Trees and rocks draw with the buildings; their colliders keep their layer.
+    for (Collider* c : root.GetComponentsInChildren<Collider>(true)) {
+        if (dynamic_cast<CapsuleCollider*>(c) || dynamic_cast<SphereCollider*>(c)) {
+            EXPECT_EQ(c->gameObject().layer(), treeRock);
+            ++onTreeRock;
+        }
+    }
     EXPECT_GT(onTreeRock, 0);
-    EXPECT_EQ(onTerrain, 4);
     // Hundreds of trees and dozens of buildings in a few hundred draws for the whole map in full
     // detail; a camera sees a fraction of it (StaticBatchTest).
     EXPECT_LT(drawCalls, 250);
     EXPECT_GT(dressed.triangles, 20000u);
     EXPECT_EQ(dressed.cones, static_cast<int>(plan.cones.size()));
+}
+
+TEST_F(WorldDressingTest, OtherStaticGeometryGoesIntoTheSquaresWithEveryTriangle) {
+    const WorldLayout layout = DriveMapLayout();
+    const WorldDressing plan = PlanWorldDressing(layout, 0x7a11u);
+    const WorldMaterials materials = WorldMaterials::Create();
+    const WorldDressingStats plain = DressWorld(GameObject::Create("Plain").transform(), plan, materials);
+    // A road across several squares, and a simpler one for afar.
+    const auto nearRoad = BuildRoadStrip({{-500, 0, -300}, {0, 0, 0}, {450, 0, 120}});
+    RoadDef noKerbs;
+    noKerbs.kerbs = false;
+    const auto farRoad = BuildRoadStrip({{-500, 0, -300}, {0, 0, 0}, {450, 0, 120}}, noKerbs);
+    GameObject& root = GameObject::Create("WithRoad");
+    const WorldDressingStats with =
+        DressWorld(root.transform(), plan, materials, {nearRoad.get(), farRoad.get()});
+    EXPECT_EQ(with.triangles, plain.triangles + nearRoad->triangleCount());
+    EXPECT_EQ(with.farTriangles, plain.farTriangles + farRoad->triangleCount());
+    EXPECT_EQ(with.renderers, plain.renderers) << "no draw of their own where the dressing has squares";
 }
 
 TEST_F(WorldDressingTest, BuildingsLampsAndRoadsideTreesCanBeHit) {

@@ -19,8 +19,27 @@ void Mesh::ReleaseCpuCopy() {
     std::vector<std::uint32_t>().swap(indices);
 }
 
+namespace {
+
+// Builders grow the arrays by doubling, so a built mesh can hold up to twice what it uses until it is
+// uploaded, and longer when it waits unseen (a far cell). Small meshes keep theirs: they may be edited
+// every frame, and a trim would make each edit reallocate.
+template <class T>
+void TrimSpare(std::vector<T>& v) {
+    constexpr std::size_t kMinSpareBytes = 16 * 1024;
+    if ((v.capacity() - v.size()) * sizeof(T) >= kMinSpareBytes && v.capacity() - v.size() > v.size() / 8)
+        v.shrink_to_fit();
+}
+
+}  // namespace
+
 void Mesh::Changed() {
     RecalculateBounds();
+    TrimSpare(positions);
+    TrimSpare(normals);
+    TrimSpare(uvs);
+    TrimSpare(colors);
+    TrimSpare(indices);
     ++version_;
 }
 

@@ -46,7 +46,8 @@ class Mesh {
     const Bounds& bounds() const { return bounds_; }
     std::uint64_t version() const { return version_; }
 
-    // Call after editing the arrays: recomputes the bounds and asks for a new upload.
+    // Call after editing the arrays: recomputes the bounds, gives back large spare capacity and asks for
+    // a new upload.
     void Changed();
     // What releaseAfterUpload does; called by the renderer after an upload.
     void ReleaseCpuCopy();

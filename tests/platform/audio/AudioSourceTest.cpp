@@ -1,4 +1,6 @@
 #include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/efx.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -95,6 +97,19 @@ TEST_F(AudioSourceTest, GainIsVolumeTimesGroupTimesMaster) {
             << c.group << " " << c.musicDb << " " << c.soundDb << " " << c.masterDb;
     }
     EXPECT_EQ(s.outputGroup(), "Master");
+}
+
+TEST_F(AudioSourceTest, TheContextHasNoEffectSendsSinceNothingUsesThem) {
+    ASSERT_EQ(audio().output(), AudioOutput::NullOutput);
+    ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
+    ASSERT_NE(device, nullptr);
+    ALCint sends = -1;
+    alcGetIntegerv(device, ALC_MAX_AUXILIARY_SENDS, 1, &sends);
+    EXPECT_EQ(sends, 0);
+    auto& s = MakeSource("tone", Tone(0.2));
+    s.Play();
+    engine().RunFrame(0.05);
+    EXPECT_TRUE(s.isPlaying()) << "a source still plays without sends";
 }
 
 TEST_F(AudioSourceTest, OneShotsEndAndFreeTheirVoice) {

@@ -38,5 +38,31 @@ TEST(CpuCopyTest, PixelsShortOfTheImageSizeReadAsNothingAndWritesAreDropped) {
     EXPECT_TRUE(img.rgba.empty());
 }
 
+TEST(CpuCopyTest, ChangedGivesBackLargeSpareCapacityOnly) {
+    struct Case {
+        const char* what;
+        std::size_t vertices, reserved;
+        bool trimmed;
+    };
+    const Case cases[] = {
+        {"a built mesh at twice what it uses", 20000, 40000, true},
+        {"a small mesh edited every frame", 200, 400, false},
+        {"a large mesh with little spare", 20000, 21000, false},
+    };
+    for (const Case& c : cases) {
+        Mesh m;
+        m.positions.reserve(c.reserved);
+        m.indices.reserve(c.reserved);
+        m.positions.assign(c.vertices, glm::vec3(1.0f));
+        m.indices.assign(c.vertices, 0u);
+        const std::uint64_t version = m.version();
+        m.Changed();
+        EXPECT_EQ(m.positions.capacity() == m.positions.size(), c.trimmed) << c.what;
+        EXPECT_EQ(m.indices.capacity() == m.indices.size(), c.trimmed) << c.what;
+        EXPECT_EQ(m.positions.size(), c.vertices) << c.what;
+        EXPECT_EQ(m.version(), version + 1) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace tv
