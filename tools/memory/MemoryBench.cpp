@@ -190,6 +190,8 @@ struct AssetBytes {
     std::size_t uiImages = 0, uiImageCount = 0;
     std::size_t sounds = 0, soundCount = 0;
     std::vector<std::pair<std::size_t, std::string>> biggestMeshes;
+    glm::ivec2 atlasSize{0};
+    int atlasRowsUsed = 0;
 };
 
 std::size_t MeshUsedBytes(const tv::Mesh& m) {
@@ -235,6 +237,15 @@ AssetBytes CountAssets() {
         }
     });
     const tv::ui::ImageData& atlas = tv::ui::UiSystem::Get().fonts().atlas().image();
+    b.atlasSize = {atlas.width, atlas.height};
+    for (int y = atlas.height - 1; y >= 0 && b.atlasRowsUsed == 0; --y) {
+        for (int x = 0; x < atlas.width; ++x) {
+            if (atlas.rgba[(std::size_t(y) * atlas.width + x) * 4 + 3] != 0) {
+                b.atlasRowsUsed = y + 1;
+                break;
+            }
+        }
+    }
     b.uiImages += atlas.rgba.capacity();
     ++b.uiImageCount;
     auto& sounds = tv::SoundLibrary::Get();
@@ -398,6 +409,7 @@ class MemoryBench {
             double(a.meshes) / 1048576.0, double(a.meshesUsed) / 1048576.0, a.meshCount, a.releasedMeshes,
             double(a.textures) / 1048576.0, a.textureCount, double(a.uiImages) / 1048576.0, a.uiImageCount,
             double(a.sounds) / 1048576.0, a.soundCount);
+        std::printf("   glyph atlas %dx%d, rows used %d\n", a.atlasSize.x, a.atlasSize.y, a.atlasRowsUsed);
         std::printf("   biggest meshes:");
         for (const auto& [bytes, n] : a.biggestMeshes)
             std::printf(" %s %.2f MB,", n.c_str(), double(bytes) / 1048576.0);
