@@ -5,6 +5,9 @@
 // per-frame log goes to --log. One case per process: the rasteriser reads LP_NUM_THREADS once.
 //
 //   bench_session --scene garage|drive --quality 0|1|2 [--size 1280x720] [--seconds 20] [--log FILE]
+//                 [--dynamic 30|60]
+// --dynamic plays as a player's game does: the frame limiter at that target and the dynamic resolution
+// following it; the row then ends with the scale reached and the frame rate over the second half.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -19,6 +22,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/QualityLevels.h"
@@ -30,6 +34,7 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/input/InputService.h"
 #include "platform/localization/Localization.h"
+#include "platform/render/DynamicResolution.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/UiSystem.h"
@@ -53,6 +58,7 @@ struct Args {
     int width = 1280, height = 720;
     double seconds = 20.0;
     std::string log;
+    int dynamicFps = 0;  // 0: the level's fixed scale, no limiter
 };
 
 bool ParseArgs(int argc, char** argv, Args& a) {
@@ -69,6 +75,9 @@ bool ParseArgs(int argc, char** argv, Args& a) {
             a.seconds = std::atof(next().c_str());
         } else if (k == "--log") {
             a.log = next();
+        } else if (k == "--dynamic") {
+            a.dynamicFps = std::atoi(next().c_str());
+            if (a.dynamicFps != 30 && a.dynamicFps != 60) return false;
         } else {
             return false;
         }
@@ -125,6 +134,7 @@ class LateUpdateStamp final : public tv::Component {
 
 struct FrameRecord {
     double t = 0;  // s since the path started (negative while loading)
+    float scale = 1;
     double frameMs = 0, gameMs = 0, submitMs = 0, driverMs = 0;
     int draws = 0, shadowDraws = 0;
     std::size_t triangles = 0;
@@ -180,6 +190,12 @@ class FrameBench {
 
         pathStart_ = Clock::now();
         pathCpuStartMs_ = ProcessCpuMs();
+        if (args_.dynamicFps) {
+            tv::DynamicResolution::Get().SetTargetFps(args_.dynamicFps);
+            const tv::QualityPreset& level = tv::QualityLevels::Get().levels()[std::size_t(args_.quality)];
+            tv::DynamicResolution::Get().SetLimits(level.minResolutionScale, level.settings.resolutionScale,
+                                                   level.settings.resolutionScale);
+        }
         while (Ms(Clock::now() - pathStart_) < args_.seconds * 1000.0) Frame(false);
         const long peakKb = ProcStatusKb("VmHWM");
         Report(peakKb);
@@ -239,6 +255,11 @@ class FrameBench {
 
     void Frame(bool loading) {
         tv::Engine& engine = session_->engine();
+        if (args_.dynamicFps && !loading && lastFrameEnd_ != Clock::time_point{}) {
+            // The game's limiter: no frame starts before its period is over.
+            const auto next = lastFrameEnd_ + std::chrono::microseconds(1000000 / args_.dynamicFps);
+            std::this_thread::sleep_until(next);
+        }
         const Clock::time_point begin = Clock::now();
         window_->PollEvents([](const SDL_Event& e) { tv::InputService::Get().HandleEvent(e); });
         const glm::ivec2 px = window_->drawableSize();
@@ -277,8 +298,13 @@ class FrameBench {
         f.shadowDraws = s.shadowDrawCalls;
         f.triangles = s.triangles;
         f.samples = samples;
+        if (args_.dynamicFps && !loading) FollowTarget(Ms(end - begin) / 1000.0);
+        f.scale = tv::Renderer::Get().quality().resolutionScale;
+        // With the limiter the game's clock is the whole period, sleep included.
+        const double periodMs = lastFrameEnd_ == Clock::time_point{} ? f.frameMs : Ms(end - lastFrameEnd_);
+        lastFrameEnd_ = end;
         frames_.push_back(f);
-        lastFrameMs_ = f.frameMs;
+        lastFrameMs_ = args_.dynamicFps ? periodMs : f.frameMs;
     }
 
     // "garage / driving" peaks in MB; the garage run has no driving figure.
@@ -336,17 +362,39 @@ class FrameBench {
                       cpuPerFrame, game / n, submit / n, driver / n, draws / n, shadowDraws / n,
                       tris / n / 1000.0, samples / n / 1e6, samples / n / windowPixels, Rss(peakKb).c_str(),
                       longest, over50, loadLongest);
-        std::cout << row << "\n";
+        std::cout << row;
+        if (args_.dynamicFps) {
+            int late = 0;
+            for (const FrameRecord& f : path) late += f.t >= args_.seconds * 0.5;
+            std::printf(" dynamic %d fps: scale %.3f at the end, %.1f fps over the second half |",
+                        args_.dynamicFps, double(tv::Renderer::Get().quality().resolutionScale),
+                        late / (args_.seconds * 0.5));
+            std::fflush(stdout);
+        }
+        std::cout << "\n";
         std::cerr << "quality in force: shadows " << (q.shadowsEnabled ? q.shadowMapSize : 0) << ", scale "
                   << q.resolutionScale << ", draw distance " << q.drawDistanceM << " m\n";
         if (args_.log.empty()) return;
         std::ofstream out(args_.log);
-        out << "t_s,frame_ms,game_ms,submit_ms,driver_ms,draws,shadow_draws,triangles,samples,loading\n";
+        out << "t_s,frame_ms,game_ms,submit_ms,driver_ms,draws,shadow_draws,triangles,samples,loading,"
+               "scale\n";
         for (const FrameRecord& f : frames_) {
             out << f.t << ',' << f.frameMs << ',' << f.gameMs << ',' << f.submitMs << ',' << f.driverMs << ','
                 << f.draws << ',' << f.shadowDraws << ',' << f.triangles << ',' << f.samples << ','
-                << (f.loading ? 1 : 0) << '\n';
+                << (f.loading ? 1 : 0) << ',' << f.scale << '\n';
         }
+    }
+
+    // As the session does: the frame's work (not the limiter's sleep) feeds the controller, and only its
+    // own moves are written to the renderer.
+    void FollowTarget(double workSeconds) {
+        tv::DynamicResolution& dynamic = tv::DynamicResolution::Get();
+        dynamic.AddFrame(workSeconds);
+        if (!dynamic.active() || dynamic.scale() == appliedScale_) return;
+        appliedScale_ = dynamic.scale();
+        tv::QualitySettings q = tv::Renderer::Get().quality();
+        q.resolutionScale = appliedScale_;
+        tv::Renderer::Get().ApplyQuality(q);
     }
 
     static double ProcessCpuMs() {
@@ -357,6 +405,8 @@ class FrameBench {
 
     Args args_;
     double pathCpuStartMs_ = 0;
+    float appliedScale_ = 0;
+    Clock::time_point lastFrameEnd_{};
     std::filesystem::path dataDir_;
     std::ostringstream sink_;
     std::unique_ptr<tv::GameSession> session_;

@@ -223,10 +223,10 @@ void GlBackend::Release() {
     for (auto& [k, p] : variants_)
         if (p.id) glDeleteProgram(p.id);
     variants_.clear();
-    GLuint textures[] = {whiteTexture_, sceneColor_, shadowDepth_};
-    glDeleteTextures(3, textures);
-    GLuint fbos[] = {sceneFbo_, shadowFbo_};
-    glDeleteFramebuffers(2, fbos);
+    GLuint textures[] = {whiteTexture_, sceneColor_, shadowDepth_, stillDepth_};
+    glDeleteTextures(4, textures);
+    GLuint fbos[] = {sceneFbo_, shadowFbo_, stillFbo_};
+    glDeleteFramebuffers(3, fbos);
     glDeleteRenderbuffers(1, &sceneDepth_);
     GLuint vaos[] = {emptyVao_, particleVao_, uiVao_};
     glDeleteVertexArrays(3, vaos);

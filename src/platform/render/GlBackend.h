@@ -97,6 +97,7 @@ struct DrawItem {
     float distance = 0;
     bool receiveShadows = true;
     std::uint32_t features = 0;  // the program's variant (shader_features)
+    bool moving = false;         // shadow casters: moved in the last second
     unsigned pointMask = 0;      // the frame's point lights that reach it
 };
 
@@ -192,6 +193,26 @@ class GlBackend {
     int shadowSize_ = 0;
     ShadowKey shadowKey_;
     bool shadowValid_ = false;
+    // The casters that stand still, in a map of their own (drawn again only when they or the light's
+    // square change); each frame the moving ones are drawn over a copy of it.
+    GLuint stillFbo_ = 0, stillDepth_ = 0;
+    ShadowKey stillKey_;
+    bool stillValid_ = false;
+    GLuint shadowTexture_ = 0;  // the map the scene samples this frame
+    struct CasterMotion {
+        glm::mat4 model{0};
+        const GpuMesh* mesh = nullptr;
+        std::uint64_t version = 0;
+        std::uint64_t movedFrame = 0, seenFrame = 0;
+    };
+    static constexpr std::uint64_t kSettleFrames = 60;
+    std::unordered_map<const MeshRenderer*, CasterMotion> motion_;
+    // Where the shadow square is centred; it moves when the view has gone this share of the shadow
+    // distance away from it.
+    static constexpr float kShadowRecentre = 0.15f;
+    glm::vec3 shadowCentre_{0};
+    float shadowCentreDistance_ = 0;
+    bool shadowCentreSet_ = false;
 
     GLuint particleVao_ = 0, particleVbo_ = 0, quadIbo_ = 0;
     std::size_t quadIboCapacity_ = 0;

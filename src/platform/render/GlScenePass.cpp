@@ -120,7 +120,17 @@ void GlBackend::RenderShadows(Renderer& r, const ViewSetup& view, const Camera& 
     // shadow edges hold still while the camera moves.
     const float dist = q.shadowDistanceM;
     const float radius = dist * 0.5f;
-    const glm::vec3 centre = view.position + view.forward * (dist * 0.4f);
+    // The square follows the view in steps, not every frame: a camera drifting on the spot (the
+    // garage's idle orbit) keeps the same light matrix, so an unchanged scene keeps its map. The fade
+    // towards the square's edge hides the lag.
+    const glm::vec3 wanted = view.position + view.forward * (dist * 0.4f);
+    if (!shadowCentreSet_ || shadowCentreDistance_ != dist ||
+        glm::length(wanted - shadowCentre_) > dist * kShadowRecentre) {
+        shadowCentre_ = wanted;
+        shadowCentreDistance_ = dist;
+        shadowCentreSet_ = true;
+    }
+    const glm::vec3 centre = shadowCentre_;
     const glm::vec3 toSun = l.sunDir;
     const glm::vec3 up = std::abs(toSun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     const float depthRange = radius * 8.0f;
@@ -141,6 +151,19 @@ void GlBackend::RenderShadows(Renderer& r, const ViewSetup& view, const Camera& 
         if (!cam.SeesLayer(mr->gameObject().layer()) || !f.Intersects(mr->bounds())) continue;
         const GpuMesh* gm = MeshFor(mr->mesh());
         if (!gm) continue;
+        // Whatever moved in the last second is drawn every frame over the map of what stands still.
+        const glm::mat4& model = mr->transform().localToWorldMatrix();
+        // One first seen counts as standing (a prop coming into the light's square); a change moves it.
+        auto [entry, fresh] = motion_.try_emplace(mr, CasterMotion{model, gm, gm->version, 0, frame_});
+        CasterMotion& m = entry->second;
+        if (!fresh && (m.model != model || m.mesh != gm || m.version != gm->version)) {
+            m.model = model;
+            m.mesh = gm;
+            m.version = gm->version;
+            m.movedFrame = frame_;
+        }
+        m.seenFrame = frame_;
+        const bool moving = m.movedFrame != 0 && frame_ - m.movedFrame < kSettleFrames;
         for (std::size_t s = 0; s < mr->mesh()->submeshCount(); ++s) {
             auto mat = mr->MaterialForSubmesh(s);
             if (!mat || mat->transparent()) continue;
@@ -148,6 +171,7 @@ void GlBackend::RenderShadows(Renderer& r, const ViewSetup& view, const Camera& 
             it.mesh = gm;
             it.sub = mr->mesh()->submesh(s);
             it.model = mr->transform().localToWorldMatrix();
+            it.moving = moving;
             casters_.push_back(it);
         }
     }
@@ -158,12 +182,19 @@ void GlBackend::RenderShadows(Renderer& r, const ViewSetup& view, const Camera& 
 
     // The same casters in the same places under the same light make the same map: keep it. A still
     // scene (the garage, a paused game) then pays for its shadows once.
-    ShadowKey key;
-    key.lightViewProj = l.lightViewProj;
-    key.size = shadowSize_;
+    ShadowKey key, still;
+    key.lightViewProj = still.lightViewProj = l.lightViewProj;
+    key.size = still.size = shadowSize_;
     key.casters.reserve(casters_.size());
-    for (const DrawItem& it : casters_)
-        key.casters.push_back({it.mesh, it.mesh->version, it.sub.indexOffset, it.sub.indexCount, it.model});
+    int moving = 0;
+    for (const DrawItem& it : casters_) {
+        const ShadowKey::Caster c{it.mesh, it.mesh->version, it.sub.indexOffset, it.sub.indexCount, it.model};
+        key.casters.push_back(c);
+        if (it.moving)
+            ++moving;
+        else
+            still.casters.push_back(c);
+    }
     if (shadowValid_ && key == shadowKey_) {
         ++stats.shadowMapsReused;
         return;
@@ -171,12 +202,10 @@ void GlBackend::RenderShadows(Renderer& r, const ViewSetup& view, const Camera& 
     shadowKey_ = std::move(key);
     shadowValid_ = true;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
@@ -187,16 +216,41 @@ void GlBackend::RenderShadows(Renderer& r, const ViewSetup& view, const Camera& 
     glUseProgram(p.id);
     glUniformMatrix4fv(p.Loc("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(l.lightViewProj));
     const GLint modelLoc = p.Loc("uModel");
-    const GpuMesh* bound = nullptr;
-    for (const DrawItem& it : casters_) {
-        if (it.mesh != bound) {
-            glBindVertexArray(it.mesh->vao);
-            bound = it.mesh;
+    auto draw = [&](bool movingOnes) {
+        const GpuMesh* bound = nullptr;
+        for (const DrawItem& it : casters_) {
+            if (it.moving != movingOnes) continue;
+            if (it.mesh != bound) {
+                glBindVertexArray(it.mesh->vao);
+                bound = it.mesh;
+            }
+            glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(it.model));
+            glDrawElements(GL_TRIANGLES, GLsizei(it.sub.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(std::uintptr_t(it.sub.indexOffset) * 4));
+            ++stats.shadowDrawCalls;
         }
-        glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(it.model));
-        glDrawElements(GL_TRIANGLES, GLsizei(it.sub.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(std::uintptr_t(it.sub.indexOffset) * 4));
-        ++stats.shadowDrawCalls;
+    };
+    // What stands still is drawn again only when it or the light's square changed (the square moves in
+    // steps, so a driving car redraws it every few metres, not every frame).
+    if (!stillValid_ || still != stillKey_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        draw(false);
+        stillKey_ = std::move(still);
+        stillValid_ = true;
+        ++stats.stillShadowMaps;
+    }
+    if (moving == 0) {
+        shadowTexture_ = stillDepth_;
+    } else {
+        // Copied, not drawn: the driver's depth blit between same-sized maps is a plain copy.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+        glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        draw(true);
+        shadowTexture_ = shadowDepth_;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -401,7 +455,7 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, const ViewSetup& v
     glDepthFunc(GL_LEQUAL);
     glDepthMask(transparent ? GL_FALSE : GL_TRUE);
     glActiveTexture(GL_TEXTURE3);
-    glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_ ? shadowTexture_ : shadowDepth_);
     glActiveTexture(GL_TEXTURE0);
     ShaderProgramId currentProgram = ShaderProgramId::Count;
     std::uint32_t currentFeatures = ~0u;

@@ -15,6 +15,16 @@ void GlBackend::DrawPost(Renderer& r, glm::ivec2 target, bool withVignette) {
     std::uint32_t features = 0;
     if (r.quality().colourGrade) features |= shader_features::kGrade;
     if ((v.enabled && v.intensity > 0.0f) || withVignette) features |= shader_features::kVignette;
+    if (features == 0) {
+        // Only scaling: the driver's blit does it for a fraction of a full-screen draw's cost.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, sceneSize_.x, sceneSize_.y, 0, 0, target.x, target.y, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
     GlProgram& p = Program(ShaderProgramId::Post, features);
     glUseProgram(p.id);
     glUniform4f(p.Loc("uVignette"), v.enabled ? std::clamp(v.intensity, 0.0f, 1.0f) : 0.0f,

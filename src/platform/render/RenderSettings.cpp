@@ -14,7 +14,7 @@ QualitySettings QualitySettings::Low() {
     q.shadowMapSize = 512;
     q.shadowDistanceM = 30.0f;
     q.shadowTaps = 1;
-    q.resolutionScale = 0.6f;
+    q.resolutionScale = 0.5f;
     q.particleCountMultiplier = 0.3f;
     q.drawDistanceM = 280.0f;
     q.vertexLighting = true;
@@ -26,7 +26,7 @@ QualitySettings QualitySettings::Medium() {
     q.shadowMapSize = 1024;
     q.shadowDistanceM = 60.0f;
     q.shadowTaps = 1;
-    q.resolutionScale = 0.85f;
+    q.resolutionScale = 0.65f;
     q.particleCountMultiplier = 0.65f;
     q.drawDistanceM = 650.0f;
     q.vertexLighting = true;

@@ -40,6 +40,7 @@ struct RenderStats {
     int drawCalls = 0;
     int shadowDrawCalls = 0;
     int shadowMapsReused = 0;  // cameras whose shadow map was still good from the last frame
+    int stillShadowMaps = 0;   // maps of the casters standing still drawn anew
     int visibleRenderers = 0;
     int culledRenderers = 0;
     std::size_t triangles = 0;

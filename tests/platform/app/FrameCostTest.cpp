@@ -108,6 +108,18 @@ TEST_P(FrameCostTest, ShadowMapIsKeptWhileNothingMovesAndRedrawnWhenACasterMoves
     EXPECT_EQ(r.lastFrameStats().shadowDrawCalls, 0);
     EXPECT_EQ(r.lastFrameStats().shadowMapsReused, 1);
 
+    // A camera drifting on the spot keeps the map; one that travels has it drawn where it went.
+    Transform& cam = scene.camera->transform();
+    const glm::vec3 home = cam.localPosition();
+    cam.SetLocalPosition(home + glm::vec3(0.4f, 0.1f, 0));
+    Frames(1);
+    EXPECT_EQ(r.lastFrameStats().shadowDrawCalls, 0) << "a small drift redrew the shadow map";
+    cam.SetLocalPosition(home + glm::vec3(0, 0, 25.0f));
+    Frames(1);
+    EXPECT_GT(r.lastFrameStats().shadowDrawCalls, 0) << "the map stayed behind a travelling camera";
+    cam.SetLocalPosition(home);
+    Frames(1);
+
     // The ramp slides next to the car: its shadow must follow.
     GameObject* ramp = nullptr;
     for (MeshRenderer* mr : Renderer::Live(r.renderers()))
@@ -137,6 +149,41 @@ TEST_P(FrameCostTest, ShadowMapIsKeptWhileNothingMovesAndRedrawnWhenACasterMoves
     Frames(1);
     EXPECT_GT(r.lastFrameStats().shadowDrawCalls, 5);
     EXPECT_EQ(DifferingPixels(window->ReadPixels(), fresh), 0);
+    r.DetachContext();
+}
+
+// While one caster moves, only it is drawn each frame, over a copy of the map of what stands still,
+// and the picture is what a renderer drawing every caster anew shows.
+TEST_P(FrameCostTest, OnlyMovingCastersAreDrawnEachFrameOverTheStillOnes) {
+    TV_OPEN_WINDOW_OR_SKIP(window, GetParam());
+    RenderTestScene scene = BuildRenderTestScene();
+    Renderer& r = Renderer::Get();
+    for (ParticleSystem* ps : Renderer::Live(r.particleSystems())) ps->gameObject().SetActive(false);
+    ASSERT_TRUE(r.AttachContext(GetParam()));
+    r.SetDrawableSize(window->drawableSize());
+    Frames(1);
+    const int all = r.lastFrameStats().shadowDrawCalls;
+    GameObject* ramp = nullptr;
+    for (MeshRenderer* mr : Renderer::Live(r.renderers()))
+        if (mr->gameObject().name() == "ramp") ramp = &mr->gameObject();
+    ASSERT_NE(ramp, nullptr);
+    const glm::vec3 start = ramp->transform().localPosition();
+    int redrawnStill = 0;
+    for (int i = 1; i <= 5; ++i) {
+        ramp->transform().SetLocalPosition(start + glm::vec3(0.3f * float(i), 0, 0));
+        Frames(1);
+        redrawnStill += r.lastFrameStats().stillShadowMaps;
+        if (i > 1) {
+            EXPECT_LT(r.lastFrameStats().shadowDrawCalls, all) << "frame " << i;
+        }
+    }
+    EXPECT_EQ(redrawnStill, 1) << "the still map is drawn once when the ramp starts moving";
+    const Image moving = window->ReadPixels();
+    r.DetachContext();
+    ASSERT_TRUE(r.AttachContext(GetParam()));
+    Frames(1);
+    EXPECT_EQ(r.lastFrameStats().shadowDrawCalls, all);
+    EXPECT_EQ(DifferingPixels(moving, window->ReadPixels()), 0);
     r.DetachContext();
 }
 
