@@ -118,6 +118,11 @@ GlProgram& GlBackend::Program(ShaderProgramId id, std::uint32_t features) {
             Log::Error("Renderer: variant {:#x} of the {} shader does not build, drawing without it: {}",
                        features, desc.name, e);
             p = GlProgram{};
+        } else if (!warmingUp_) {
+            Log::Info(
+                "Renderer: variant {:#x} of the {} shader was first needed in play (frame {}); the "
+                "warm-up did not foresee it",
+                features, desc.name, frame_);
         }
         break;
     }
@@ -147,6 +152,10 @@ bool GlBackend::Init(GlApi api, const std::filesystem::path& dir, std::string* e
             return false;
         }
     }
+    // Every screen has images (text at least): not worth waiting for a first one.
+    warmingUp_ = true;
+    Program(ShaderProgramId::Ui, shader_features::kMainTexture);
+    warmingUp_ = false;
     glUseProgram(0);
 
     // A window without a depth buffer cannot take the scene directly.
@@ -290,7 +299,7 @@ void GlBackend::DrawScene(Renderer& r, GLuint sceneTarget, glm::ivec2 sceneSize,
         // After the opaque pass: the sky shades only the pixels nothing covered.
         if (cam->clearFlags == CameraClear::Sky) DrawSky(view, lighting);
         DrawItems(transparent_, view, lighting, true, stats);
-        DrawParticles(r, view, lighting, stats);
+        DrawParticles(r, view, lighting, warmUp, stats);
         glDisable(GL_SCISSOR_TEST);
     }
 }
@@ -315,6 +324,7 @@ void GlBackend::RenderFrame(Renderer& r, RenderStats& stats, bool warmUp) {
     EnsureShadowMap(q.shadowsEnabled ? q.shadowMapSize : 16);
     textMaterials_.clear();
 
+    warmingUp_ = warmUp;
     if (warmUp) {
         // The offscreen image and the window have their own pixel formats, so the driver compiles
         // for each: warm the way this frame does not go as well (a quality or scale change may take it).

@@ -148,6 +148,8 @@ class GlBackend {
     void DrawSky(const ViewSetup& view, const FrameLighting& lighting);
     void CollectItems(Renderer& r, const Camera& cam, const ViewSetup& view, const FrameLighting& lighting,
                       bool everything, RenderStats& stats);
+    const std::shared_ptr<Mesh>& StandInMesh();
+    std::shared_ptr<Mesh> standIn_;
     // What the item's pixels need: shadows, fog, point lights, reflection, decals.
     void ChooseFeatures(DrawItem& it, const FrameLighting& lighting) const;
     void DrawItems(const std::vector<DrawItem>& items, const ViewSetup& view, const FrameLighting& lighting,
@@ -155,7 +157,8 @@ class GlBackend {
     void BindMaterial(GlProgram& p, const Material& m, const MaterialPropertyBlock* block);
     void SetCommonUniforms(GlProgram& p, const FrameLighting& l);
     void SetPointLights(GlProgram& p, const FrameLighting& l, unsigned mask);
-    void DrawParticles(Renderer& r, const ViewSetup& view, const FrameLighting& lighting, RenderStats& stats);
+    void DrawParticles(Renderer& r, const ViewSetup& view, const FrameLighting& lighting, bool warmUp,
+                       RenderStats& stats);
 
     // screen (GlScreenPass.cpp)
     // withVignette: also when off (the warm-up compiles it before a speed camera first needs it).
@@ -179,6 +182,7 @@ class GlBackend {
                       std::string* error);
     std::filesystem::path shaderDir_;
     std::unordered_map<std::uint32_t, GlProgram> variants_;
+    bool warmingUp_ = false;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;

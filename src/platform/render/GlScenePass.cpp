@@ -294,6 +294,18 @@ bool HasImage(const TextureSlot& s) {
 }
 }  // namespace
 
+const std::shared_ptr<Mesh>& GlBackend::StandInMesh() {
+    if (!standIn_) {
+        standIn_ = std::make_shared<Mesh>();
+        standIn_->positions = {{0, 0, 0}, {0.01f, 0, 0}, {0, 0.01f, 0}};
+        standIn_->normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+        standIn_->uvs = {{0, 0}, {1, 0}, {0, 1}};
+        standIn_->indices = {0, 1, 2};
+        standIn_->Changed();
+    }
+    return standIn_;
+}
+
 void GlBackend::ChooseFeatures(DrawItem& it, const FrameLighting& l) const {
     using namespace shader_features;
     std::uint32_t f = 0;
@@ -334,15 +346,20 @@ void GlBackend::CollectItems(Renderer& r, const Camera& cam, const ViewSetup& vi
     stats.culledRenderers += registered - int(visible.size());
     for (MeshRenderer* mr : visible) {
         const GpuMesh* gm = MeshFor(mr->mesh());
+        // A mesh still empty at the warm-up (skid marks before the first skid) is drawn as a stand-in
+        // triangle with its materials, so that their state is compiled before it fills in play.
+        const bool standIn = !gm && everything;
+        if (standIn) gm = MeshFor(StandInMesh());
         if (!gm) continue;
         const glm::mat4& model = mr->transform().localToWorldMatrix();
         const float distance = glm::length(mr->bounds().center() - view.position);
-        for (std::size_t s = 0; s < mr->mesh()->submeshCount(); ++s) {
+        const std::size_t submeshes = std::max<std::size_t>(mr->mesh()->submeshCount(), standIn ? 1 : 0);
+        for (std::size_t s = 0; s < submeshes; ++s) {
             auto mat = mr->MaterialForSubmesh(s);
             if (!mat) continue;
             DrawItem it;
             it.mesh = gm;
-            it.sub = mr->mesh()->submesh(s);
+            it.sub = standIn ? StandInMesh()->submesh(0) : mr->mesh()->submesh(s);
             if (it.sub.indexCount == 0) continue;
             it.material = mat.get();
             it.block = mr->hasPropertyBlock() ? &mr->propertyBlock() : nullptr;
@@ -532,7 +549,7 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, const ViewSetup& v
     glDepthMask(GL_TRUE);
 }
 
-void GlBackend::DrawParticles(Renderer& r, const ViewSetup& view, const FrameLighting& l,
+void GlBackend::DrawParticles(Renderer& r, const ViewSetup& view, const FrameLighting& l, bool warmUp,
                               RenderStats& stats) {
     struct Batch {
         ParticleSystem* system;
@@ -544,7 +561,10 @@ void GlBackend::DrawParticles(Renderer& r, const ViewSetup& view, const FrameLig
         if (!((view.cullingMask >> (ps->gameObject().layer() & 31)) & 1u)) continue;
         batches.push_back({ps, glm::length(ps->transform().position() - view.position)});
     }
-    if (batches.empty()) return;
+    // Smoke and sparks start once the car moves: the warm-up draws an invisible puff so that their
+    // program is compiled under the loading screen, not in the first second of driving.
+    const bool warmOnly = batches.empty() && warmUp && view.viewport.z;
+    if (batches.empty() && !warmOnly) return;
     std::sort(batches.begin(), batches.end(),
               [](const Batch& a, const Batch& b) { return a.distance > b.distance; });
 
@@ -569,6 +589,23 @@ void GlBackend::DrawParticles(Renderer& r, const ViewSetup& view, const FrameLig
     static_assert(sizeof(PVert) == 24);
     std::vector<PVert> verts;
     std::vector<std::pair<float, std::size_t>> order;
+    if (warmOnly) {
+        const glm::vec3 c = view.position + view.forward * 2.0f;
+        const glm::vec3 ax = view.right * 0.05f, ay = view.up * 0.05f;
+        const glm::vec3 corners[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
+        const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k = 0; k < 4; ++k)
+            verts.push_back({{corners[k].x, corners[k].y, corners[k].z}, {uv[k][0], uv[k][1]}, 0u});
+        const std::uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+        if (quadIboCapacity_ == 0) glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(PVert)), verts.data(), GL_STREAM_DRAW);
+        glUniform1f(p.Loc("uAdditive"), 0.0f);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+        if (quadIboCapacity_ == 0) quadIboCapacity_ = 1;
+        ++stats.drawCalls;
+    }
     for (const Batch& b : batches) {
         ParticleSystem& ps = *b.system;
         const auto& parts = ps.particles();

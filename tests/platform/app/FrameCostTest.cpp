@@ -196,6 +196,10 @@ TEST_P(FrameCostTest, TheWarmUpFrameUnderTheLoadingScreenDrawsWhatIsOutOfView) {
               auto& behind = GameObject::Create("behind");
               behind.transform().SetPosition({0, 0, -10});
               behind.AddComponent<MeshRenderer>(BuildBox({1, 1, 1}), Material::Create(ShaderKind::Lit, "m"));
+              // Skid marks have no triangles until the first skid.
+              auto skid = Material::Create(ShaderKind::Unlit, "skid");
+              skid->blend = BlendMode::Alpha;
+              GameObject::Create("marks").AddComponent<MeshRenderer>(std::make_shared<Mesh>(), skid);
           }}});
     Renderer& r = Renderer::Get();
     ASSERT_TRUE(r.AttachContext(GetParam()));
@@ -210,8 +214,9 @@ TEST_P(FrameCostTest, TheWarmUpFrameUnderTheLoadingScreenDrawsWhatIsOutOfView) {
             warmDraws = r.lastFrameStats().drawCalls;
         }
     }
-    // Once into the window and once into the offscreen image, under the loading screen.
-    EXPECT_EQ(warmDraws, 2) << "the box behind the camera is drawn while warming up";
+    // Once into the window and once into the offscreen image, under the loading screen: the box behind
+    // the camera, a stand-in for the empty marks, and an invisible puff for the smoke to come.
+    EXPECT_EQ(warmDraws, 6) << "the box, the empty marks and a puff are drawn while warming up";
     Frames(1);
     EXPECT_EQ(r.lastFrameStats().drawCalls, 0) << "then culled as usual";
     r.DetachContext();
