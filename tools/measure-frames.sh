@@ -39,5 +39,14 @@ for threads in 2 "$all"; do
     rm -rf "$cache"
   done
 done
+# As a player's game runs: the 60 fps target with the dynamic resolution, on the wide screen.
+for scene in garage drive; do
+  cache=$(mktemp -d /tmp/tarvano-shadercache-XXXXXX)
+  log="$out/$scene-q1-2400x1080-t2-dynamic60.csv"
+  MESA_SHADER_CACHE_DIR=$cache LP_NUM_THREADS=2 \
+    "$bench" --scene "$scene" --quality 1 --size 2400x1080 --seconds "$seconds" --dynamic 60 --log "$log" \
+    2>"$log.stderr" | sed "s/^| /| 1 | /" || { status=1; echo "| 1 | $scene | dynamic | failed: see $log.stderr |"; }
+  rm -rf "$cache"
+done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 exit $status

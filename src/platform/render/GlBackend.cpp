@@ -106,10 +106,20 @@ bool GlBackend::BuildProgram(const ShaderProgramDesc& desc, std::uint32_t featur
 
 GlProgram& GlBackend::Program(ShaderProgramId id, std::uint32_t features) {
     features = UsableFeatures(id, features);
-    if (features == 0) return Program(id);
+    if (features == 0) {
+        GlProgram& plain = Program(id);
+        if (!plain.id) {
+            for (const auto& desc : ShaderPrograms()) {
+                std::string e;
+                if (desc.id == id && !BuildProgram(desc, 0, plain, &e))
+                    Log::Error("Renderer: the {} shader no longer builds: {}", desc.name, e);
+            }
+        }
+        return plain;
+    }
     const std::uint32_t key = (std::uint32_t(id) << 16) | features;
     auto it = variants_.find(key);
-    if (it != variants_.end()) return it->second.id ? it->second : Program(id);
+    if (it != variants_.end()) return it->second.id ? it->second : Program(id, 0);
     GlProgram& p = variants_[key];
     std::string e;
     for (const auto& desc : ShaderPrograms()) {
@@ -126,7 +136,7 @@ GlProgram& GlBackend::Program(ShaderProgramId id, std::uint32_t features) {
         }
         break;
     }
-    return p.id ? p : Program(id);
+    return p.id ? p : Program(id, 0);
 }
 
 std::unique_ptr<GlBackend> GlBackend::Create(GlApi api, const std::filesystem::path& shaderDir,
@@ -147,9 +157,17 @@ bool GlBackend::Init(GlApi api, const std::filesystem::path& dir, std::string* e
     shaderDir_ = dir;
     for (const auto& desc : ShaderPrograms()) {
         std::string e;
-        if (!BuildProgram(desc, 0, Program(desc.id), &e)) {
+        GlProgram& p = Program(desc.id);
+        if (!BuildProgram(desc, 0, p, &e)) {
             if (error) *error = e;
             return false;
+        }
+        // Mesh materials draw through their variants; the plain program was built to prove the sources
+        // and is built again only if a draw needs it (each linked program holds about 1.5 MB in a
+        // software driver).
+        if (FeaturesOf(desc.id) != 0 && desc.id != ShaderProgramId::Ui && desc.id != ShaderProgramId::Post) {
+            glDeleteProgram(p.id);
+            p = GlProgram{};
         }
     }
     // Every screen has images (text at least): not worth waiting for a first one.
