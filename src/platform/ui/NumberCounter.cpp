@@ -32,6 +32,12 @@ void NumberCounter::SetValueInstant(long long v) {
 }
 
 void NumberCounter::SetLabelText(const std::string& text) {
+    // A count left running would overwrite this text on its next frame; the count is taken as
+    // arrived so the next one starts from the value rather than from where it was cut off.
+    if (counting_) {
+        counting_ = false;
+        from_ = shown_ = target_;
+    }
     if (Label* l = ResolveLabel()) l->SetText(text);
 }
 

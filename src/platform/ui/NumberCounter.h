@@ -19,7 +19,7 @@ class NumberCounter : public UiComponent {
 
     void SetValue(long long target);  // counts from the shown value
     void SetValueInstant(long long value);
-    void SetLabelText(const std::string& text);  // text only; the value is kept
+    void SetLabelText(const std::string& text);  // text only; the value is kept, a running count stops
     long long value() const { return target_; }  // where it is counting to
     long long shownValue() const { return shown_; }
     bool isCounting() const { return counting_; }

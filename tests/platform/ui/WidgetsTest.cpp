@@ -180,6 +180,31 @@ TEST_F(WidgetsTest, NumberCounterCountsToItsValue) {
     EXPECT_EQ(label.text(), "7");
 }
 
+TEST_F(WidgetsTest, NumberCounterLabelTextStopsARunningCount) {
+    // The bank sets its value (counting from 0) and then its text at once on opening.
+    Canvas& canvas = NewCanvas();
+    NumberCounter& c = CreateNumberCounter(canvas.transform(), "Bank");
+    Label& label = *c.gameObject().GetComponent<Label>();
+    c.SetValueInstant(0);
+    c.SetValue(2500);
+    Frames(3);
+    ASSERT_TRUE(c.isCounting());
+    c.SetLabelText("2,500");
+    EXPECT_FALSE(c.isCounting());
+    for (int i = 0; i < 40; ++i) {
+        Frames(1);
+        ASSERT_EQ(label.text(), "2,500") << "frame " << i;
+    }
+    EXPECT_EQ(c.value(), 2500);
+    EXPECT_EQ(c.shownValue(), 2500);
+
+    c.SetValue(2600);  // the next count starts from the value, not from where the last was cut off
+    Frames(1);
+    EXPECT_GE(c.shownValue(), 2500);
+    Seconds(0.5);
+    EXPECT_EQ(label.text(), "2600");
+}
+
 TEST_F(WidgetsTest, ColorPickerKeepsEightBitsPerChannel) {
     Canvas& canvas = NewCanvas();
     ColorPicker& p = CreateColorPicker(canvas.transform(), "Picker");
