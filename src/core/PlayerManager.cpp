@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "core/SavedKeys.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineService.h"
 #include "platform/engine/Log.h"
 #include "platform/localization/Localization.h"
 #include "platform/store/PreferenceStore.h"
@@ -19,7 +21,16 @@ int Saturated(int balance, std::int64_t change) {
     return static_cast<int>(std::clamp<std::int64_t>(v, 0, std::numeric_limits<int>::max()));
 }
 
+// One per engine, so a listener need not know which wallet survives or whether one exists yet.
+struct WalletEvents final : EngineService {
+    Event<> balanceChanged;
+};
+
 }  // namespace
+
+Event<>& PlayerManager::onBalanceChanged() {
+    return Engine::Current().GetService<WalletEvents>().balanceChanged;
+}
 
 void PlayerManager::Awake() {
     discarded_ = !ApplyKeepAlive(*this);
@@ -107,24 +118,28 @@ void PlayerManager::AddCash(int value) {
     cashAmount = Saturated(cashAmount, static_cast<std::int64_t>(value));
     SaveCash();
     ShowCash();
+    onBalanceChanged().Invoke();
 }
 
 void PlayerManager::AddDiamond(int value) {
     diamondAmount = Saturated(diamondAmount, static_cast<std::int64_t>(value));
     SaveDiamonds();
     ShowDiamonds();
+    onBalanceChanged().Invoke();
 }
 
 void PlayerManager::GetCash(int value) {
     cashAmount = Saturated(cashAmount, -static_cast<std::int64_t>(value));
     SaveCash();
     ShowCash();
+    onBalanceChanged().Invoke();
 }
 
 void PlayerManager::GetDiamond(int value) {
     diamondAmount = Saturated(diamondAmount, -static_cast<std::int64_t>(value));
     SaveDiamonds();
     ShowDiamonds();
+    onBalanceChanged().Invoke();
 }
 
 }  // namespace tv

@@ -4,6 +4,7 @@
 // created survives scene loads; a wallet met in a reloaded scene removes itself, and the showroom re-binds
 // the new scene's counters to the survivor.
 #include "core/SceneSingleton.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/Ref.h"
 
 namespace tv {
@@ -19,6 +20,9 @@ class PlayerManager : public SceneSingleton<PlayerManager> {
 
     // The surviving wallet; none before the first one was created.
     static PlayerManager* instance() { return KeptInstance<PlayerManager>(); }
+    // Raised once a change of either balance is saved, whichever wallet made it: screens that show the
+    // balances outside the garage (the pause screen after a rewarded advert) refresh from it.
+    static Event<>& onBalanceChanged();
 
     int cashAmount = 0;
     int diamondAmount = 0;

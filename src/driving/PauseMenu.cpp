@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "core/PlayerManager.h"
 #include "core/SavedKeys.h"
 #include "core/SceneNames.h"
 #include "platform/audio/AudioService.h"
@@ -59,6 +60,8 @@ bool PauseMenu::CheckWiring() const {
 void PauseMenu::Start() {
     wired_ = CheckWiring();
     if (!wired_) return;
+    // A reward may be paid while the screen is open; the advert service need not know this menu.
+    balanceSub_ = PlayerManager::onBalanceChanged().Subscribe([this] { UpdateCashDiamondCounter(); });
     Invoke([this] { PauseMenuInit(); }, kInitDelaySeconds);
 }
 

@@ -4,12 +4,13 @@
 // offers a rewarded cash advert, switches drive mode (behaviour preset 0 or 2), gas type (normal or
 // gradual pedals), ABS, TCS and ESP, saving each choice at once, and leads back to the garage. At scene
 // start it restores the saved assists and fades out the black cover. Its operations are bound to the
-// screen's buttons; the ad service calls UpdateCashDiamondCounter after a reward.
+// screen's buttons; the balances refresh whenever the wallet changes them (a rewarded advert's cash).
 #include <functional>
 #include <string>
 
 #include "driving/TotalDistance.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/ui/Image.h"
@@ -108,6 +109,7 @@ class PauseMenu : public Component, public PauseMenuRefs {
     void HidePausedScreen();
 
     bool wired_ = false;
+    Subscription balanceSub_;
 };
 
 }  // namespace tv

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DriveFixture.h"
+#include "ads/AdsManager.h"
 #include "garage/GarageIcons.h"
 #include "platform/audio/AudioService.h"
 #include "platform/engine/SceneLoader.h"
@@ -162,6 +163,44 @@ TEST_F(PauseMenuTest, PauseFreezesTheGameAndShowsBalancesAndDistances) {
         << "closing re-applies the drive mode";
     Frames(3);
     EXPECT_LT(m.skidTimeLeft, skidTimer);
+}
+
+// Pays when the test says the video was watched, as a network does some frames after showing it.
+class WatchedAds final : public AdProvider {
+  public:
+    explicit WatchedAds(std::function<void()>& earned) : earned_(earned) {}
+    bool InterstitialReady() override { return false; }
+    void ShowInterstitial() override {}
+    bool RewardedReady() override { return true; }
+    void ShowRewarded(std::function<void()> onEarned) override { earned_ = std::move(onEarned); }
+
+  private:
+    std::function<void()>& earned_;
+};
+
+TEST_F(PauseMenuTest, ARewardedCashAdvertShowsTheNewBalanceOnTheOpenScreen) {
+    Prefs().SetInt(keys::kCashAmount, 1000);
+    Prefs().SetInt(keys::kDiamondAmount, 7);
+    GameObject::Create("PlayerManager").AddComponent<PlayerManager>();
+    std::function<void()> earned;
+    AdsManager::SetProvider(std::make_unique<WatchedAds>(earned));
+    PauseMenu& menu = Menu();
+    Seconds(0.5);
+    menu.GamePausedOpen();
+    ASSERT_EQ(Text(menu.cashTxt), "1,000");
+
+    menu.PauseMenuRewardedReklamGoster();
+    ASSERT_TRUE(earned);
+    Frames(2);
+    earned();
+    EXPECT_EQ(Text(menu.cashTxt), "3,500") << "the reward shows while the screen is open";
+    EXPECT_EQ(Text(menu.diamondTxt), "7");
+
+    // A menu that is gone is not told any more.
+    engine().Destroy(menu.gameObject());
+    Frames(1);
+    PlayerManager::instance()->AddDiamond(1);
+    EXPECT_EQ(Prefs().GetInt(keys::kDiamondAmount), 8);
 }
 
 TEST_F(PauseMenuTest, EscapeOpensAndClosesAndTheGarageButtonLeavesUnfrozen) {
