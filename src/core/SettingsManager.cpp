@@ -7,11 +7,13 @@
 #include "core/QualityLevels.h"
 #include "core/SavedKeys.h"
 #include "platform/audio/AudioService.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/localization/Localization.h"
 #include "platform/render/DynamicResolution.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "platform/vehicleview/DashboardDisplay.h"
 
 namespace tv {
 namespace {
@@ -187,7 +189,8 @@ void SettingsManager::SetAutomaticGear(int index) {
     const bool manual = index != 0;
     Prefs().SetInt(keys::kGear, manual ? 0 : 1);
     VehicleSettings::Get().automaticGearbox = !manual;
-    if (checkDashboard) checkDashboard();
+    // Include a hidden dashboard (the pause screen hides it): it would come back with the old buttons.
+    if (DashboardDisplay* d = FindObjectOfType<DashboardDisplay>(true)) d->CheckController();
 }
 
 void SettingsManager::SetQualitySettings(int index) {

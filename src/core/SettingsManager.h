@@ -7,7 +7,6 @@
 // re-read every visible text). The first start writes the defaults and picks the language from the
 // device. A scene singleton of the garage; the settings screen's controls call its operations
 // (scenes/SettingsScreen.h builds them).
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,10 +45,6 @@ class SettingsManager : public SceneSingleton<SettingsManager> {
     Ref<ui::Slider> musicSlider;              // 0..1
     Ref<ui::Slider> soundSlider;              // 0..1
 
-    // Runs after every gearbox change, so that a dashboard in the scene shows or hides its gear
-    // buttons (DashboardDisplay::CheckController). Set by the scene that holds one.
-    std::function<void()> checkDashboard;
-
     void Start() override;
 
     void GamePlaySettingsSet();
@@ -59,6 +54,7 @@ class SettingsManager : public SceneSingleton<SettingsManager> {
     void SetLanguage(int languageIndex);
     void OpenURL();
     void SetUnits(int index);
+    // Also tells a dashboard in the scene (hidden or not) to show or hide its gear buttons.
     void SetAutomaticGear(int index);
     void SetQualitySettings(int index);
     void SetMobileController(int index);

@@ -15,6 +15,7 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Widgets.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "platform/vehicleview/DashboardDisplay.h"
 #include "support/TestEngine.h"
 
 namespace tv {
@@ -62,13 +63,26 @@ class SettingsManagerTest : public test::EngineFixture {
         ui::Slider& sound = ui::CreateSlider(t, "soundSlider");
         sound.onValueChanged.AddListener([&m](float v) { m.SoundValueChange(v); });
         m.soundSlider = sound;
-        m.checkDashboard = [this] { ++dashboardChecks; };
         return m;
     }
 
     static ui::Color ColorOf(const Ref<ui::Button>& b) { return b->ResolveTargetGraphic()->color; }
     PreferenceStore& prefs() { return Prefs(); }
-    int dashboardChecks = 0;
+
+    // A dashboard with its two gear buttons, as the driving scene holds one.
+    DashboardDisplay& MakeDashboard() {
+        ui::Canvas& canvas = ui::CreateCanvas("HudCanvas");
+        DashboardDisplay& d = canvas.gameObject().AddComponent<DashboardDisplay>();
+        d.gearUpButton = ui::CreateButton(canvas.transform(), "gearUpButton", "+");
+        d.gearDownButton = ui::CreateButton(canvas.transform(), "gearDownButton", "-");
+        return d;
+    }
+    static bool GearButtonsShown(const DashboardDisplay& d) {
+        return d.gearUpButton->gameObject().activeSelf() && d.gearDownButton->gameObject().activeSelf();
+    }
+    static bool GearButtonsHidden(const DashboardDisplay& d) {
+        return !d.gearUpButton->gameObject().activeSelf() && !d.gearDownButton->gameObject().activeSelf();
+    }
 };
 
 TEST_F(SettingsManagerTest, FreshInstallWritesTheSevenDefaultsAndAppliesThem) {
@@ -170,6 +184,23 @@ TEST_F(SettingsManagerTest, WithoutALanguageDropdownNoLanguageIsChosen) {
     EXPECT_EQ(Loc().selectedLanguage(), 0);
 }
 
+TEST_F(SettingsManagerTest, GearboxChoiceShowsOrHidesTheDashboardsGearButtons) {
+    SettingsManager& m = Make();
+    DashboardDisplay& d = MakeDashboard();
+    Frames(1);
+    ASSERT_TRUE(GearButtonsHidden(d)) << "the first start's automatic gearbox";
+    m.gearDropdown->SetValue(1);  // "Manual"
+    EXPECT_TRUE(GearButtonsShown(d));
+    m.SetAutomaticGear(0);
+    EXPECT_TRUE(GearButtonsHidden(d));
+
+    // The pause screen hides the dashboard: it must still come back with the buttons of the new choice.
+    d.gameObject().SetActive(false);
+    m.SetAutomaticGear(1);
+    d.gameObject().SetActive(true);
+    EXPECT_TRUE(GearButtonsShown(d));
+}
+
 TEST_F(SettingsManagerTest, UnitAndGearboxAreSavedAndReachTheVehicleSettings) {
     SettingsManager& m = Make();
     Frames(1);
@@ -177,11 +208,9 @@ TEST_F(SettingsManagerTest, UnitAndGearboxAreSavedAndReachTheVehicleSettings) {
     m.gearDropdown->SetValue(1);  // the dropdown's listener, as the player picks "Manual"
     EXPECT_EQ(prefs().GetInt(keys::kGear, -1), 0);
     EXPECT_FALSE(v.automaticGearbox);
-    EXPECT_EQ(dashboardChecks, 1) << "the dashboard shows its gear buttons";
     m.SetAutomaticGear(0);
     EXPECT_EQ(prefs().GetInt(keys::kGear), 1);
     EXPECT_TRUE(v.automaticGearbox);
-    EXPECT_EQ(dashboardChecks, 2);
     m.unitDropdown->SetValue(1);
     EXPECT_EQ(prefs().GetInt(keys::kUnit), 1);
     EXPECT_EQ(v.speedUnit, SpeedUnit::Mph);
