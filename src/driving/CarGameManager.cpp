@@ -20,7 +20,8 @@ void CarGameManager::Start() {
 void CarGameManager::Init() {
     if (!audioSource) audioSource = Ref<AudioSource>(GetComponent<AudioSource>());
     AcquireCar();
-    player = Ref<PlayerManager>(&PlayerManager::Instance());
+    // The surviving wallet only: making one here would write a fresh balance into a save that has none.
+    player = Ref<PlayerManager>(PlayerManager::instance());
     initialised_ = true;
 }
 
@@ -45,7 +46,9 @@ bool CarGameManager::TakeRespawn() {
 }
 
 void CarGameManager::Update() {
-    if (!initialised_ || !player) return;
+    if (!initialised_) return;
+    if (!player) player = Ref<PlayerManager>(PlayerManager::instance());
+    if (!player) return;
     // A car spawned (or replaced) after Init is picked up as soon as the registry has it.
     if (!totalDistance) AcquireCar();
     float dt = static_cast<float>(GameTime().deltaTime());

@@ -258,5 +258,30 @@ TEST_F(CarGameManagerTest, AResetOrRespawnIsNoJump) {
     EXPECT_GT(d.totalJumpDistance - before, 5.0f);
 }
 
+// A drive scene loaded without the garage's wallet, over a save that has none.
+class CarGameManagerWithoutWalletTest : public DriveFixture {};
+
+TEST_F(CarGameManagerWithoutWalletTest, PaysNothingAndWritesNoBalanceUntilAWalletExists) {
+    PlayerCar();
+    CarGameManager& m = Manager(false);
+    for (int i = 0; i < 12; ++i) {
+        m.CarSkidAddCash(10.0f);
+        Frames(1);
+    }
+    Seconds(1.0);
+    m.OpenRewardScreen(300);
+    EXPECT_EQ(TextOf(m.rewardTxt), "300 $") << "the prize is still shown";
+    EXPECT_FALSE(PlayerManager::TryInstance()) << "no wallet was made";
+    EXPECT_FALSE(Prefs().HasKey(keys::kCashAmount));
+    EXPECT_FALSE(Prefs().HasKey(keys::kDiamondAmount));
+
+    // A wallet that turns up later (the garage's, kept alive) is the one paid.
+    GameObject::Create("PlayerManager").AddComponent<PlayerManager>();
+    Frames(2);
+    ASSERT_EQ(Cash(), PlayerManager::kStartCash);
+    m.OpenRewardScreen(300);
+    EXPECT_EQ(Cash(), PlayerManager::kStartCash + 300);
+}
+
 }  // namespace
 }  // namespace tv::test

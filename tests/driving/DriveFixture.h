@@ -41,7 +41,10 @@ class DriveFixture : public EngineFixture {
     }
 
     // The manager with its banner and pop-ups, initialised and past its start-up jump timer (0.85 s).
-    CarGameManager& Manager() {
+    // With a wallet, as the garage leaves one behind; without, as a drive scene loaded on its own.
+    CarGameManager& Manager(bool withWallet = true) {
+        if (withWallet && !PlayerManager::instance())
+            GameObject::Create("PlayerManager").AddComponent<PlayerManager>();
         ui::Canvas& canvas = ui::CreateCanvas("DriveCanvas");
         ui::RectTransform& safe = ui::CreateSafeArea(canvas);
         GameObject& host = GameObject::Create("CarGameManager");
