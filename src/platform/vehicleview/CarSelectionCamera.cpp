@@ -9,6 +9,13 @@
 
 namespace tv {
 
+bool CarSelectionCamera::SwitchOn(Component* camera, bool enabled) {
+    CarSelectionCamera* orbit = camera ? camera->gameObject().GetComponent<CarSelectionCamera>() : nullptr;
+    if (!orbit) return false;
+    orbit->SetEnabled(enabled);
+    return true;
+}
+
 glm::vec3 CarSelectionCamera::OrbitCentre() const {
     if (GameObject* t = target.get()) return t->transform().position();
     return pivot;

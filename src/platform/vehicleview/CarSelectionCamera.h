@@ -24,6 +24,10 @@ class CarSelectionCamera final : public Component {
     float dragDegreesPerUnit = 3.0f;
     float approachSharpness = 3.0f;  // 1/s: distance and height settle towards the fields
 
+    // The showroom's switch: enables or disables the selection camera on the object of `camera` (the
+    // garage camera), when it carries one. False when there is none, so the caller need not look.
+    static bool SwitchOn(Component* camera, bool enabled);
+
     float yawDeg() const { return yawDeg_; }
     glm::vec3 OrbitCentre() const;
 

@@ -124,14 +124,16 @@ TEST_F(CameraTest, SelectionCameraOrbitsAndResumesWithoutAJump) {
                                      g.transform().position());
     EXPECT_GT(glm::dot(g.transform().forward(), toCar), 0.999f);
 
-    // Disabled while a car is selected: it stays where it is.
-    orbit.SetEnabled(false);
+    // Disabled while a car is selected (the showroom's switch on the garage camera): it stays put.
+    Camera& cam = g.AddComponent<Camera>();
+    ASSERT_TRUE(CarSelectionCamera::SwitchOn(&cam, false));
+    EXPECT_FALSE(orbit.enabled());
     glm::vec3 held = g.transform().position();
     Seconds(2.0);
     EXPECT_EQ(g.transform().position(), held);
 
     // Enabled again it carries on from there.
-    orbit.SetEnabled(true);
+    ASSERT_TRUE(CarSelectionCamera::SwitchOn(&cam, true));
     Frames(1);
     EXPECT_LT(glm::distance(g.transform().position(), held), 0.05f);
 
@@ -141,6 +143,11 @@ TEST_F(CameraTest, SelectionCameraOrbitsAndResumesWithoutAJump) {
     Frames(1);
     input().SetVirtualAxis("CameraX", 0.0f);
     EXPECT_NEAR(orbit.yawDeg() - before, 10.0f * orbit.dragDegreesPerUnit, 0.5f);
+
+    // A garage camera without one, or none at all: the switch does nothing.
+    Camera& plain = GameObject::Create("otherCamera").AddComponent<Camera>();
+    EXPECT_FALSE(CarSelectionCamera::SwitchOn(&plain, true));
+    EXPECT_FALSE(CarSelectionCamera::SwitchOn(nullptr, true));
 }
 
 }  // namespace
