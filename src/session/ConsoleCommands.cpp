@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 
 #include "platform/automation/Console.h"
@@ -96,18 +97,34 @@ void RegisterSceneCommands(Console& c) {
     });
 }
 
+// Object names may hold spaces ("Dropdown List/Viewport/Content/Item 1"), so a PATH is the rest of the
+// line; only trailing blanks are dropped.
+void RegisterPathCommand(Console& c, const std::string& name, const std::string& usage, int minArgs,
+                         std::function<CommandResult(const std::string& path)> handler) {
+    c.Register(
+        name, usage, minArgs, 1,
+        [handler = std::move(handler)](const CommandArgs& a) {
+            if (a.empty()) return handler({});
+            std::string path = a[0];
+            path.erase(path.find_last_not_of(" \t") + 1);
+            return handler(path);
+        },
+        true);
+}
+
 void RegisterObjectCommands(Console& c) {
-    c.Register("tree", "tree [PATH]", 0, 1, [](const CommandArgs& a) {
-        if (a.empty()) return CommandResult::Text(DescribeTree(nullptr));
-        GameObject* g = FindByPath(a[0]);
-        if (!g) return Missing(a[0]);
+    RegisterPathCommand(c, "tree", "tree [PATH]", 0, [](const std::string& path) {
+        if (path.empty()) return CommandResult::Text(DescribeTree(nullptr));
+        GameObject* g = FindByPath(path);
+        if (!g) return Missing(path);
         return CommandResult::Text(DescribeTree(g));
     });
-    c.Register("exists", "exists PATH", 1, 1,
-               [](const CommandArgs& a) { return CommandResult::Text(FindByPath(a[0]) ? "true" : "false"); });
-    c.Register("active", "active PATH", 1, 1, [](const CommandArgs& a) {
-        GameObject* g = FindByPath(a[0]);
-        if (!g) return Missing(a[0]);
+    RegisterPathCommand(c, "exists", "exists PATH", 1, [](const std::string& path) {
+        return CommandResult::Text(FindByPath(path) ? "true" : "false");
+    });
+    RegisterPathCommand(c, "active", "active PATH", 1, [](const std::string& path) {
+        GameObject* g = FindByPath(path);
+        if (!g) return Missing(path);
         return CommandResult::Text(g->activeInHierarchy() ? "true" : "false");
     });
 }
@@ -178,18 +195,18 @@ void RegisterPrefCommands(Console& c) {
 }
 
 void RegisterUiCommands(Console& c) {
-    c.Register("text", "text PATH", 1, 1, [](const CommandArgs& a) {
-        GameObject* g = FindByPath(a[0]);
-        if (!g) return Missing(a[0]);
+    RegisterPathCommand(c, "text", "text PATH", 1, [](const std::string& path) {
+        GameObject* g = FindByPath(path);
+        if (!g) return Missing(path);
         ui::Label* label = g->GetComponent<ui::Label>();
         // A button or counter names its object; its text sits on a child label.
         if (!label) label = g->GetComponentInChildren<ui::Label>(true);
-        if (!label) return CommandResult::Error("'" + a[0] + "' has no label");
+        if (!label) return CommandResult::Error("'" + path + "' has no label");
         return CommandResult::Text(label->text());
     });
-    c.Register("click", "click PATH", 1, 1, [](const CommandArgs& a) {
-        GameObject* g = FindByPath(a[0]);
-        if (!g) return Missing(a[0]);
+    RegisterPathCommand(c, "click", "click PATH", 1, [](const std::string& path) {
+        GameObject* g = FindByPath(path);
+        if (!g) return Missing(path);
         std::string err = ui::UiSystem::Get().ClickObject(*g);
         return err.empty() ? CommandResult::Ok() : CommandResult::Error(err);
     });
