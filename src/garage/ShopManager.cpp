@@ -23,6 +23,7 @@
 #include "platform/ui/ScreenStack.h"
 #include "platform/vehicle/VehicleCatalogue.h"
 #include "platform/vehicle/VehicleRegistry.h"
+#include "platform/vehicleview/CarSelectionCamera.h"
 
 namespace tv {
 namespace {
@@ -103,6 +104,8 @@ void ShopManager::CreateVehicles() {
     // A saved position past the end (a shorter catalogue) shows the first car instead of failing.
     if (selectedIndex < 0 || selectedIndex >= count()) selectedIndex = 0;
     SpawnVehicle();
+    // Browsing: the selection camera (where the garage camera carries one) orbits the car on show.
+    CarSelectionCamera::SwitchOn(garageCamera.get(), true);
 
     PreferenceStore& prefs = Prefs();
     if (!prefs.HasKey(keys::kSelectedCar)) {
@@ -251,11 +254,13 @@ void ShopManager::SelectVehicle() {
     if (!shown) return;
     VehicleRegistry::Get().RegisterPlayerVehicle(*shown);
     Prefs().SetInt(keys::kSelectedCar, selectedIndex);
+    CarSelectionCamera::SwitchOn(garageCamera.get(), false);
 }
 
 void ShopManager::DeSelectVehicle() {
     VehicleRegistry& registry = VehicleRegistry::Get();
     registry.DeRegisterPlayerVehicle();
+    CarSelectionCamera::SwitchOn(garageCamera.get(), true);
     VehicleController* shown = shownVehicle();
     if (!shown) return;
     glm::vec3 position = spawnPosition ? spawnPosition->transform().position() : transform().position();

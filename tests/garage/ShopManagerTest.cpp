@@ -5,6 +5,8 @@
 #include "GarageFixture.h"
 #include "core/CarStats.h"
 #include "core/GameConfig.h"
+#include "platform/render/Camera.h"
+#include "platform/vehicleview/CarSelectionCamera.h"
 
 namespace tv::test {
 namespace {
@@ -124,6 +126,21 @@ TEST_F(ShopManagerTest, SelectVehicleRegistersTheCarAndSavesItsIndex) {
     shop().DeSelectVehicle();
     EXPECT_FALSE(VehicleRegistry::Get().playerVehicle());
     EXPECT_FALSE(shop().shownVehicle()->engineRunning);
+}
+
+// Where the garage camera carries a selection camera, it orbits while cars are browsed, stops once one
+// is chosen and orbits again when the choice is undone.
+TEST_F(ShopManagerTest, TheSelectionCameraOrbitsWhileBrowsingAndStopsOnceACarIsChosen) {
+    OpenGarage(kCars);
+    ASSERT_TRUE(shop().garageCamera);
+    auto& orbit = shop().garageCamera->gameObject().AddComponent<CarSelectionCamera>();
+    orbit.SetEnabled(false);
+    shop().DeSelectVehicle();
+    EXPECT_TRUE(orbit.enabled());
+    shop().SelectVehicle();
+    EXPECT_FALSE(orbit.enabled());
+    shop().DeSelectVehicle();
+    EXPECT_TRUE(orbit.enabled());
 }
 
 TEST_F(ShopManagerTest, TheSocialRewardIsPaidOnce) {

@@ -17,7 +17,8 @@
 namespace tv::test {
 namespace {
 
-// Until the driving scene adds the drive loop itself, the test composes it onto the scene.
+// The shipped driving scene adds its own drive loop; this only composes one onto a scene built without a
+// pause menu, so it does nothing with the shipped map.
 void EnsureDriveLoop(GameHarness& game) {
     Engine& engine = game.session().engine();
     std::vector<SceneDef> list = engine.buildList();
