@@ -17,7 +17,7 @@ exe="$build/bench_memory"
 src="$here/tools/memory/MemoryBench.cpp"
 if [[ ! -x "$exe" || "$src" -nt "$exe" || -n "$(find "$build" -maxdepth 1 -name 'lib*.a' -newer "$exe")" ]]; then
     # Every module library of the build, in one group so their order does not matter.
-    nice -n 10 c++ -std=c++20 -O2 -DNDEBUG -Wall -Wextra -Werror -Wno-missing-field-initializers -I"$here/src" $(pkg-config --cflags sdl2 epoxy bullet spdlog) \
+    nice -n 10 c++ -std=c++20 -O2 -DNDEBUG -Wall -Wextra -Werror -Wno-missing-field-initializers -I"$here/src" -I"$here/bench" $(pkg-config --cflags sdl2 epoxy bullet spdlog) \
         "$src" -o "$exe" -Wl,--start-group "$build"/lib*.a -Wl,--end-group \
         $(pkg-config --libs sdl2 epoxy bullet openal sqlite3 icu-uc icu-i18n spdlog fmt stb) -ldl
 fi

@@ -42,6 +42,7 @@
 #include "platform/vehicle/VehicleBot.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRegistry.h"
+#include "session/BenchRoute.h"
 #include "session/GameSession.h"
 
 namespace {
@@ -94,11 +95,6 @@ long ProcStatusKb(const char* field) {
         if (line.compare(0, n, field) == 0) return std::atol(line.c_str() + n + 1);
     }
     return -1;
-}
-
-// Peak RSS counts from here on (Linux 4.0 and later), so the driving figure is not the garage's.
-void ResetPeakRss() {
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // Stamps inside the engine frame: the last service's render phase runs after the renderer's, and a
@@ -179,7 +175,7 @@ class FrameBench {
         garagePeakKb_ = ProcStatusKb("VmHWM");
         if (args_.scene == "drive") {
             for (int i = 0; i < 30; ++i) Frame(true);
-            ResetPeakRss();
+            tv::bench::ResetPeakRss();
             if (!LoadScene(tv::scenes::kFreeDriveIndex, tv::scenes::kFreeDrive))
                 return Fail("the driving map did not load");
             if (!StartDriving()) return Fail("no player car in the driving map");
@@ -212,12 +208,9 @@ class FrameBench {
         return 1;
     }
 
-    // As the settings button does: saved, so the next scene's settings apply it too, and in force now.
+    // The level in force now, and saved for the next scene.
     bool ApplyQuality() {
-        for (int i = 0; i < 10; ++i) Frame(true);  // the scene's settings have started
-        tv::Prefs().SetInt(tv::keys::kQualityLevel, args_.quality);
-        tv::QualityLevels::Get().SetQualityLevel(args_.quality, true);
-        Frame(true);
+        tv::bench::ApplyQualityLevel(args_.quality, [this] { Frame(true); });
         const tv::QualitySettings& want =
             tv::QualityLevels::Get().levels()[std::size_t(args_.quality)].settings;
         const tv::QualitySettings& now = tv::Renderer::Get().quality();
@@ -225,32 +218,11 @@ class FrameBench {
     }
 
     bool LoadScene(int index, const char* name) {
-        tv::Engine& engine = session_->engine();
-        if (name) tv::SceneLoader::Load(name);
-        for (int i = 0; i < 3000; ++i) {
-            Frame(true);
-            if (engine.activeScene().buildIndex == index && !engine.GetService<tv::SceneLoader>().isLoading())
-                return true;
-        }
-        return false;
+        return tv::bench::LoadScene(session_->engine(), index, name, [this] { Frame(true); });
     }
 
-    // North up the long straight from the spawn, through the town, at a steady 90 km/h.
     bool StartDriving() {
-        tv::VehicleController* car = nullptr;
-        // The drive launch places the car once the scene's objects have started.
-        for (int i = 0; i < 120 && !car; ++i) {
-            Frame(true);
-            car = tv::VehicleRegistry::Get().playerVehicle().get();
-        }
-        if (!car) return false;
-        if (auto* input = car->gameObject().GetComponent<tv::PlayerVehicleInput>()) input->SetEnabled(false);
-        auto& bot = car->gameObject().AddComponent<tv::VehicleBot>();
-        bot.mode = tv::VehicleBot::Mode::FollowPoints;
-        bot.loop = false;
-        bot.targetSpeedKmh = 90.0f;
-        for (float z = 30.0f; z <= 700.0f; z += 30.0f) bot.points.push_back({2.5f, 0.0f, z});
-        return true;
+        return tv::bench::StartDriving([this] { Frame(true); });
     }
 
     void Frame(bool loading) {

@@ -46,6 +46,7 @@
 #include "platform/vehicle/VehicleBot.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRegistry.h"
+#include "session/BenchRoute.h"
 #include "session/GameSession.h"
 
 namespace {
@@ -299,7 +300,7 @@ class MemoryBench {
         Report("garage");
         if (args_.scene == "drive") {
             if (args_.trim) malloc_trim(0);
-            std::ofstream("/proc/self/clear_refs") << "5";  // the driving peak counts from here
+            tv::bench::ResetPeakRss();  // the driving peak counts from here
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             sampler_.Reset();
             sampler_.SetPhase("driving load");
@@ -325,37 +326,15 @@ class MemoryBench {
     }
 
     void ApplyQuality() {
-        for (int i = 0; i < 10; ++i) Frame();
-        tv::Prefs().SetInt(tv::keys::kQualityLevel, args_.quality);
-        tv::QualityLevels::Get().SetQualityLevel(args_.quality, true);
-        Frame();
+        tv::bench::ApplyQualityLevel(args_.quality, [this] { Frame(); });
     }
 
     bool LoadScene(int index, const char* name) {
-        tv::Engine& engine = session_->engine();
-        if (name) tv::SceneLoader::Load(name);
-        for (int i = 0; i < 3000; ++i) {
-            Frame();
-            if (engine.activeScene().buildIndex == index && !engine.GetService<tv::SceneLoader>().isLoading())
-                return true;
-        }
-        return false;
+        return tv::bench::LoadScene(session_->engine(), index, name, [this] { Frame(); });
     }
 
     bool StartDriving() {
-        tv::VehicleController* car = nullptr;
-        for (int i = 0; i < 120 && !car; ++i) {
-            Frame();
-            car = tv::VehicleRegistry::Get().playerVehicle().get();
-        }
-        if (!car) return false;
-        if (auto* input = car->gameObject().GetComponent<tv::PlayerVehicleInput>()) input->SetEnabled(false);
-        auto& bot = car->gameObject().AddComponent<tv::VehicleBot>();
-        bot.mode = tv::VehicleBot::Mode::FollowPoints;
-        bot.loop = false;
-        bot.targetSpeedKmh = 90.0f;
-        for (float z = 30.0f; z <= 700.0f; z += 30.0f) bot.points.push_back({2.5f, 0.0f, z});
-        return true;
+        return tv::bench::StartDriving([this] { Frame(); });
     }
 
     void Frame() {
