@@ -43,7 +43,9 @@ GLuint Compile(GLenum stage, const std::string& src, std::string* error) {
     return s;
 }
 
-GLuint Link(const ShaderProgramSource& src, std::string* error) {
+}  // namespace
+
+GLuint LinkProgram(const ShaderProgramSource& src, std::string* error) {
     std::string e;
     GLuint vs = Compile(GL_VERTEX_SHADER, src.vertex, &e);
     if (!vs) {
@@ -76,7 +78,6 @@ GLuint Link(const ShaderProgramSource& src, std::string* error) {
     }
     return p;
 }
-}  // namespace
 
 bool GlBackend::BuildProgram(const ShaderProgramDesc& desc, std::uint32_t features, GlProgram& p,
                              std::string* error) {
@@ -86,7 +87,7 @@ bool GlBackend::BuildProgram(const ShaderProgramDesc& desc, std::uint32_t featur
         if (error) *error = e;
         return false;
     }
-    GLuint id = Link(src, &e);
+    GLuint id = LinkProgram(src, &e);
     if (!id) {
         if (error) *error = std::string(desc.name) + " shader (" + std::string(GlApiName(api_)) + "): " + e;
         return false;
@@ -106,37 +107,30 @@ bool GlBackend::BuildProgram(const ShaderProgramDesc& desc, std::uint32_t featur
 
 GlProgram& GlBackend::Program(ShaderProgramId id, std::uint32_t features) {
     features = UsableFeatures(id, features);
+    const ShaderProgramDesc& desc = ShaderProgramFor(id);
+    std::string e;
     if (features == 0) {
         GlProgram& plain = Program(id);
-        if (!plain.id) {
-            for (const auto& desc : ShaderPrograms()) {
-                std::string e;
-                if (desc.id == id && !BuildProgram(desc, 0, plain, &e))
-                    Log::Error("Renderer: the {} shader no longer builds: {}", desc.name, e);
-            }
-        }
+        if (!plain.id && !BuildProgram(desc, 0, plain, &e))
+            Log::Error("Renderer: the {} shader no longer builds: {}", desc.name, e);
         return plain;
     }
     const std::uint32_t key = (std::uint32_t(id) << 16) | features;
     auto it = variants_.find(key);
     if (it != variants_.end()) return it->second.id ? it->second : Program(id, 0);
     GlProgram& p = variants_[key];
-    std::string e;
-    for (const auto& desc : ShaderPrograms()) {
-        if (desc.id != id) continue;
-        if (!BuildProgram(desc, features, p, &e)) {
-            Log::Error("Renderer: variant {:#x} of the {} shader does not build, drawing without it: {}",
-                       features, desc.name, e);
-            p = GlProgram{};
-        } else if (!warmingUp_) {
-            Log::Info(
-                "Renderer: variant {:#x} of the {} shader was first needed in play (frame {}); the "
-                "warm-up did not foresee it",
-                features, desc.name, frame_);
-        }
-        break;
+    if (!BuildProgram(desc, features, p, &e)) {
+        Log::Error("Renderer: variant {:#x} of the {} shader does not build, drawing without it: {}",
+                   features, desc.name, e);
+        p = GlProgram{};
+        return Program(id, 0);
     }
-    return p.id ? p : Program(id, 0);
+    if (!warmingUp_)
+        Log::Info(
+            "Renderer: variant {:#x} of the {} shader was first needed in play (frame {}); the warm-up "
+            "did not foresee it",
+            features, desc.name, frame_);
+    return p;
 }
 
 std::unique_ptr<GlBackend> GlBackend::Create(GlApi api, const std::filesystem::path& shaderDir,

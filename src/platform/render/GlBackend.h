@@ -40,6 +40,9 @@ struct GlProgram {
     GLint Loc(std::string_view name);
 };
 
+// Compiles and links a program; 0 with the driver's message in `error` when a stage or the link fails.
+GLuint LinkProgram(const ShaderProgramSource& source, std::string* error);
+
 struct GpuMesh {
     std::weak_ptr<const Mesh> source;
     std::uint64_t version = 0;

@@ -170,7 +170,7 @@ void GlBackend::RenderShadows(Renderer& r, const ViewSetup& view, const Camera& 
             DrawItem it;
             it.mesh = gm;
             it.sub = mr->mesh()->submesh(s);
-            it.model = mr->transform().localToWorldMatrix();
+            it.model = model;
             it.moving = moving;
             casters_.push_back(it);
         }
@@ -589,22 +589,33 @@ void GlBackend::DrawParticles(Renderer& r, const ViewSetup& view, const FrameLig
     static_assert(sizeof(PVert) == 24);
     std::vector<PVert> verts;
     std::vector<std::pair<float, std::size_t>> order;
-    if (warmOnly) {
-        const glm::vec3 c = view.position + view.forward * 2.0f;
-        const glm::vec3 ax = view.right * 0.05f, ay = view.up * 0.05f;
-        const glm::vec3 corners[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
+    auto addQuad = [&](glm::vec3 w, glm::vec3 ax, glm::vec3 ay, std::uint32_t col) {
+        const glm::vec3 corners[4] = {w - ax - ay, w + ax - ay, w + ax + ay, w - ax + ay};
         const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int k = 0; k < 4; ++k)
-            verts.push_back({{corners[k].x, corners[k].y, corners[k].z}, {uv[k][0], uv[k][1]}, 0u});
-        const std::uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-        if (quadIboCapacity_ == 0) glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STATIC_DRAW);
+            verts.push_back({{corners[k].x, corners[k].y, corners[k].z}, {uv[k][0], uv[k][1]}, col});
+    };
+    auto drawQuads = [&](bool additive) {
+        const std::size_t quads = verts.size() / 4;
+        if (quads > quadIboCapacity_) {
+            quadIboCapacity_ = std::max<std::size_t>(quads, quadIboCapacity_ * 2 + 64);
+            std::vector<std::uint32_t> idx;
+            idx.reserve(quadIboCapacity_ * 6);
+            for (std::uint32_t q = 0; q < quadIboCapacity_; ++q) {
+                std::uint32_t b0 = q * 4;
+                idx.insert(idx.end(), {b0, b0 + 1, b0 + 2, b0, b0 + 2, b0 + 3});
+            }
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+        }
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(PVert)), verts.data(), GL_STREAM_DRAW);
-        glUniform1f(p.Loc("uAdditive"), 0.0f);
+        glUniform1f(p.Loc("uAdditive"), additive ? 1.0f : 0.0f);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
-        if (quadIboCapacity_ == 0) quadIboCapacity_ = 1;
+        glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
+    };
+    if (warmOnly) {
+        addQuad(view.position + view.forward * 2.0f, view.right * 0.05f, view.up * 0.05f, 0u);
+        drawQuads(false);
     }
     for (const Batch& b : batches) {
         ParticleSystem& ps = *b.system;
@@ -637,31 +648,11 @@ void GlBackend::DrawParticles(Renderer& r, const ViewSetup& view, const FrameLig
                 ax = (view.right * c + view.up * s) * half;
                 ay = (view.up * c - view.right * s) * half;
             }
-            std::uint32_t col = PackRgba8(ps.ColorOf(pt));
-            const glm::vec3 corners[4] = {w - ax - ay, w + ax - ay, w + ax + ay, w - ax + ay};
-            const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            for (int k = 0; k < 4; ++k)
-                verts.push_back({{corners[k].x, corners[k].y, corners[k].z}, {uv[k][0], uv[k][1]}, col});
+            addQuad(w, ax, ay, PackRgba8(ps.ColorOf(pt)));
         }
-        const std::size_t quads = verts.size() / 4;
-        if (quads == 0) continue;
-        if (quads > quadIboCapacity_) {
-            quadIboCapacity_ = std::max<std::size_t>(quads, quadIboCapacity_ * 2 + 64);
-            std::vector<std::uint32_t> idx;
-            idx.reserve(quadIboCapacity_ * 6);
-            for (std::uint32_t q = 0; q < quadIboCapacity_; ++q) {
-                std::uint32_t b0 = q * 4;
-                idx.insert(idx.end(), {b0, b0 + 1, b0 + 2, b0, b0 + 2, b0 + 3});
-            }
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
-        }
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(PVert)), verts.data(), GL_STREAM_DRAW);
-        const bool additive = ps.settings.blend == ParticleBlend::Additive;
-        glUniform1f(p.Loc("uAdditive"), additive ? 1.0f : 0.0f);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
-        stats.particles += int(quads);
+        if (verts.empty()) continue;
+        drawQuads(ps.settings.blend == ParticleBlend::Additive);
+        stats.particles += int(verts.size() / 4);
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -22,6 +22,11 @@ const std::vector<ShaderProgramDesc>& ShaderPrograms() {
     return programs;
 }
 
+const ShaderProgramDesc& ShaderProgramFor(ShaderProgramId id) {
+    // Listed in the order of the ids.
+    return ShaderPrograms()[static_cast<std::size_t>(id)];
+}
+
 std::uint32_t FeaturesOf(ShaderProgramId id) {
     using namespace shader_features;
     switch (id) {

@@ -22,6 +22,7 @@ struct ShaderProgramDesc {
 };
 
 const std::vector<ShaderProgramDesc>& ShaderPrograms();
+const ShaderProgramDesc& ShaderProgramFor(ShaderProgramId id);
 
 // Compile-time features of a program, chosen per draw (docs/rendering.md, "Shader variants"): what a
 // pixel does not show, it does not compute. Bits a program has no use for are dropped, so one variant

@@ -26,7 +26,19 @@ int DifferingPixels(const Image& a, const Image& b, int tolerance = 2) {
     return count;
 }
 
-class FrameCostTest : public EngineFixture, public ::testing::WithParamInterface<GlApi> {};
+class FrameCostTest : public EngineFixture, public ::testing::WithParamInterface<GlApi> {
+  protected:
+    // Smoke changes every frame: the pictures compared must differ only by what a test changes.
+    static void StopSmoke() {
+        for (ParticleSystem* ps : Renderer::Live(Renderer::Get().particleSystems()))
+            ps->gameObject().SetActive(false);
+    }
+    static GameObject* RendererNamed(const std::string& name) {
+        for (MeshRenderer* mr : Renderer::Live(Renderer::Get().renderers()))
+            if (mr->gameObject().name() == name) return &mr->gameObject();
+        return nullptr;
+    }
+};
 
 TEST_P(FrameCostTest, PostPassOnlyWhenSomethingNeedsItAndTheDirectPictureIsTheSame) {
     TV_OPEN_WINDOW_OR_SKIP(window, GetParam());
@@ -72,7 +84,7 @@ TEST_P(FrameCostTest, VertexLightingLooksLikePixelLighting) {
     TV_OPEN_WINDOW_OR_SKIP(window, GetParam());
     RenderTestScene scene = BuildRenderTestScene();
     Renderer& r = Renderer::Get();
-    for (ParticleSystem* ps : Renderer::Live(r.particleSystems())) ps->gameObject().SetActive(false);
+    StopSmoke();
     ASSERT_TRUE(r.AttachContext(GetParam()));
     r.SetDrawableSize(window->drawableSize());
     for (bool shadows : {false, true}) {
@@ -98,8 +110,7 @@ TEST_P(FrameCostTest, ShadowMapIsKeptWhileNothingMovesAndRedrawnWhenACasterMoves
     TV_OPEN_WINDOW_OR_SKIP(window, GetParam());
     RenderTestScene scene = BuildRenderTestScene();
     Renderer& r = Renderer::Get();
-    // Smoke changes every frame; the pictures compared here must differ only by their shadows.
-    for (ParticleSystem* ps : Renderer::Live(r.particleSystems())) ps->gameObject().SetActive(false);
+    StopSmoke();
     ASSERT_TRUE(r.AttachContext(GetParam()));
     r.SetDrawableSize(window->drawableSize());
     Frames(1);
@@ -121,9 +132,7 @@ TEST_P(FrameCostTest, ShadowMapIsKeptWhileNothingMovesAndRedrawnWhenACasterMoves
     Frames(1);
 
     // The ramp slides next to the car: its shadow must follow.
-    GameObject* ramp = nullptr;
-    for (MeshRenderer* mr : Renderer::Live(r.renderers()))
-        if (mr->gameObject().name() == "ramp") ramp = &mr->gameObject();
+    GameObject* ramp = RendererNamed("ramp");
     ASSERT_NE(ramp, nullptr);
     ramp->transform().SetLocalPosition({3, 0, 6});
     Frames(1);
@@ -158,14 +167,12 @@ TEST_P(FrameCostTest, OnlyMovingCastersAreDrawnEachFrameOverTheStillOnes) {
     TV_OPEN_WINDOW_OR_SKIP(window, GetParam());
     RenderTestScene scene = BuildRenderTestScene();
     Renderer& r = Renderer::Get();
-    for (ParticleSystem* ps : Renderer::Live(r.particleSystems())) ps->gameObject().SetActive(false);
+    StopSmoke();
     ASSERT_TRUE(r.AttachContext(GetParam()));
     r.SetDrawableSize(window->drawableSize());
     Frames(1);
     const int all = r.lastFrameStats().shadowDrawCalls;
-    GameObject* ramp = nullptr;
-    for (MeshRenderer* mr : Renderer::Live(r.renderers()))
-        if (mr->gameObject().name() == "ramp") ramp = &mr->gameObject();
+    GameObject* ramp = RendererNamed("ramp");
     ASSERT_NE(ramp, nullptr);
     const glm::vec3 start = ramp->transform().localPosition();
     int redrawnStill = 0;

@@ -8,6 +8,7 @@
 
 #include "GlTestWindow.h"
 #include "platform/engine/GameObject.h"
+#include "platform/render/GlBackend.h"
 #include "platform/render/Render.h"
 #include "platform/render/ShaderLibrary.h"
 #include "platform/ui/DrawList.h"
@@ -63,20 +64,6 @@ TEST_P(GlWindowTest, EveryShaderCompilesAndABrokenOneLeavesTheRendererIdle) {
 // only the ones today's scenes happen to reach.
 TEST_P(GlWindowTest, EveryShaderVariantCompilesAndLinks) {
     TV_OPEN_WINDOW_OR_SKIP(window, GetParam());
-    auto compile = [](GLenum stage, const std::string& text, std::string& log) {
-        GLuint s = glCreateShader(stage);
-        const char* src = text.c_str();
-        glShaderSource(s, 1, &src, nullptr);
-        glCompileShader(s);
-        GLint ok = 0;
-        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-        if (!ok) {
-            char buf[2048] = {};
-            glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-            log = buf;
-        }
-        return std::pair<GLuint, bool>(s, ok != 0);
-    };
     int built = 0;
     for (const auto& desc : ShaderPrograms()) {
         const std::uint32_t all = FeaturesOf(desc.id);
@@ -89,20 +76,10 @@ TEST_P(GlWindowTest, EveryShaderVariantCompilesAndLinks) {
                 std::string error;
                 ASSERT_TRUE(BuildProgramSource(DefaultShaderDir(), desc, GetParam(), src, &error, usable))
                     << error;
-                auto [vs, vsOk] = compile(GL_VERTEX_SHADER, src.vertex, error);
-                EXPECT_TRUE(vsOk) << desc.name << " " << FeatureDefines(usable) << error;
-                auto [fs, fsOk] = compile(GL_FRAGMENT_SHADER, src.fragment, error);
-                EXPECT_TRUE(fsOk) << desc.name << " " << FeatureDefines(usable) << error;
-                GLuint p = glCreateProgram();
-                glAttachShader(p, vs);
-                glAttachShader(p, fs);
-                glLinkProgram(p);
-                GLint linked = 0;
-                glGetProgramiv(p, GL_LINK_STATUS, &linked);
-                EXPECT_TRUE(linked) << desc.name << " " << FeatureDefines(usable);
-                glDeleteProgram(p);
-                glDeleteShader(vs);
-                glDeleteShader(fs);
+                // Compiled and linked as the renderer does it: a stage or the link failing gives 0.
+                const GLuint program = LinkProgram(src, &error);
+                EXPECT_NE(program, 0u) << desc.name << " " << FeatureDefines(usable) << error;
+                glDeleteProgram(program);
                 ++built;
             }
             if (f == 0) break;

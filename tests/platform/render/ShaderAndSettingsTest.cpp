@@ -19,6 +19,7 @@ TEST(ShaderSources, EveryProgramAssemblesForBothApis) {
             std::string error;
             ASSERT_TRUE(BuildProgramSource(DefaultShaderDir(), desc, api, src, &error))
                 << desc.name << ": " << error;
+            EXPECT_EQ(ShaderProgramFor(desc.id).name, desc.name) << "programs listed out of id order";
             for (const std::string* s : {&src.vertex, &src.fragment}) {
                 const char* version = api == GlApi::Gles3 ? "#version 300 es\n" : "#version 330 core\n";
                 EXPECT_EQ(s->rfind(version, 0), 0u) << desc.name;
