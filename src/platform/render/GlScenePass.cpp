@@ -283,14 +283,17 @@ float MaterialNumber(const Material& m, const MaterialPropertyBlock* block, cons
     const float* f = m.FindFloat(name);
     return f ? *f : fallback;
 }
-TextureSlot MaterialSlot(const Material& m, const MaterialPropertyBlock* block, const char* name) {
+const TextureSlot* FindSlot(const Material& m, const MaterialPropertyBlock* block, const char* name) {
     if (block)
-        if (const TextureSlot* s = block->FindTexture(name)) return *s;
-    const TextureSlot* s = m.FindTexture(name);
+        if (const TextureSlot* s = block->FindTexture(name)) return s;
+    return m.FindTexture(name);
+}
+TextureSlot MaterialSlot(const Material& m, const MaterialPropertyBlock* block, const char* name) {
+    const TextureSlot* s = FindSlot(m, block, name);
     return s ? *s : TextureSlot{};
 }
-bool HasImage(const TextureSlot& s) {
-    return s.texture != nullptr && !s.texture->image.empty();
+bool HasImage(const TextureSlot* s) {
+    return s && s->texture != nullptr && !s->texture->image.empty();
 }
 }  // namespace
 
@@ -320,10 +323,10 @@ void GlBackend::ChooseFeatures(DrawItem& it, const FrameLighting& l) const {
     if (it.pointMask) f |= kPointLights;
     // A matt surface's mirror of the sky weighs at most 1 %: the ambient light stands in for it.
     if (MaterialNumber(*it.material, it.block, "_Glossiness", 0.5f) > 0.1f) f |= kSkyReflection;
-    if (HasImage(MaterialSlot(*it.material, it.block, "_MainTex"))) f |= kMainTexture;
+    if (HasImage(FindSlot(*it.material, it.block, "_MainTex"))) f |= kMainTexture;
     if (l.vertexLighting) f |= kVertexLit;
-    if (HasImage(MaterialSlot(*it.material, it.block, "_1Decal"))) f |= kDecal1;
-    if (HasImage(MaterialSlot(*it.material, it.block, "_2Decal"))) f |= kDecal2;
+    if (HasImage(FindSlot(*it.material, it.block, "_1Decal"))) f |= kDecal1;
+    if (HasImage(FindSlot(*it.material, it.block, "_2Decal"))) f |= kDecal2;
     it.features = UsableFeatures(it.program, f);
 }
 
@@ -457,7 +460,7 @@ void GlBackend::BindMaterial(GlProgram& p, const Material& m, const MaterialProp
             glBindTexture(GL_TEXTURE_2D, TextureFor(d.texture));
             glUniform4f(p.Loc(uTex[i]), d.scale.x, d.scale.y, d.offset.x, d.offset.y);
             glUniform4f(p.Loc(uCol[i]), tl.r, tl.g, tl.b, tint.a);
-            bool on = HasImage(d);
+            bool on = HasImage(&d);
             glUniform2f(p.Loc(uOn[i]), on ? 1.0f : 0.0f,
                         on && d.texture->wrap == TextureWrap::Clamp ? 1.0f : 0.0f);
         }
