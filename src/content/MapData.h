@@ -34,11 +34,44 @@ struct MapTeleporter {
 
 enum class MissionKind { Drift, TimeRace, Smash, Carrier };
 
+// A barrier across a road or round an arena: a straight run of plastic road guards.
+struct MapGuard {
+    MapPose pose;          // centre of the run; the run lies across the pose's forward axis
+    float lengthM = 8.0f;  // along the run
+};
+
+struct MapSmashItem {
+    glm::vec3 position{0.0f};
+    bool plus = true;  // false: hitting it takes points away
+    int points = 250;
+};
+
+// Where one level of an area happens. A drift or time-race level is a course of checkpoints in driving
+// order with road guards; a smash level an arena with items and barrels inside a fence; a carrier level a
+// trailer pick-up spot and a finish bay.
+struct MissionCourse {
+    std::vector<MapPose> checkpoints;  // gates the car drives through, forward along the pose
+    float checkpointWidthM = 14.0f;
+    std::vector<MapGuard> roadGuards;
+    // Smash.
+    std::vector<MapSmashItem> smashItems;
+    std::vector<glm::vec3> barrels;
+    std::vector<MapGuard> fence;  // the arena's guard area
+    // Carrier.
+    MapPose trailerStart;  // the trailer waits here, its towbar forward along the pose
+    MapPose finishArea;    // the bay's centre; the trailer is parked along its forward axis
+    glm::vec3 finishAreaSizeM{4.0f, 2.0f, 7.0f};
+};
+
 struct MissionArea {
     MissionKind kind = MissionKind::Drift;
     int id = 1;  // with the kind, names the area ("drift1")
     MapPose base;
     float radiusM = 10.0f;  // the start volume round the base
+    MapPose start;          // where the car is put when a level starts
+    std::string headerKey;  // the string table's key of the mission's name
+    std::string headerSub;
+    std::vector<MissionCourse> courses;  // one per level, in level order
 };
 
 // A roadside camera: passing it at the required value (speed, or jump height) pays and raises the
