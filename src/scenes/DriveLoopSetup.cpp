@@ -121,7 +121,7 @@ void ConnectSpawners() {
 
 }  // namespace
 
-void AddDriveLoop(const DriveSceneAnchors& anchors) {
+ui::RectTransform& AddDriveLoop(const DriveSceneAnchors& anchors) {
     ui::Canvas& hud = ui::CreateCanvas("DriveCanvas", 10);
     ui::RectTransform& hudSafe = ui::CreateSafeArea(hud);
     GameObject& pauseHost = GameObject::Create("PauseMenu");
@@ -143,6 +143,7 @@ void AddDriveLoop(const DriveSceneAnchors& anchors) {
     AddTeleporter(anchors);
     AddBoostPads(anchors);
     ConnectSpawners();
+    return hudSafe;
 }
 
 void AttachPlayerCarAids(VehicleController& car) {

@@ -5,12 +5,14 @@
 // per-car aids of the spawned player car. The driving scene's builder calls AddDriveLoop once; the vehicle
 // spawner calls AttachPlayerCarAids with the car it spawned (AddDriveLoop connects spawners that have no
 // hook yet).
+#include "platform/ui/RectTransform.h"
 #include "platform/vehicle/VehicleController.h"
 #include "scenes/DriveSceneAnchors.h"
 
 namespace tv::scenes {
 
-void AddDriveLoop(const DriveSceneAnchors& anchors);
+// Returns the HUD's safe area, where the missions put their panels.
+ui::RectTransform& AddDriveLoop(const DriveSceneAnchors& anchors);
 // Adds TotalDistance, VehicleStabilizer, CenterOfMass, the "Roof" shape and the engine sound to the car
 // and connects its skid, jump-cash and reset-escalation hooks. A second call on the same car does nothing.
 void AttachPlayerCarAids(VehicleController& car);

@@ -406,7 +406,7 @@ DriveSceneAnchors AnchorsOf(const content::MapData& map) {
     return a;
 }
 
-std::optional<DriveSceneAnchors> BuildDriveMap(std::string* error) {
+std::optional<DriveSceneAnchors> BuildDriveMap(std::string* error, content::MapData* mapOut) {
     content::MapDataResult loaded = content::LoadMapAsset(content::kDriveMapAsset);
     if (!loaded.ok()) {
         Log::Error("The map cannot be built: {}", loaded.error);
@@ -416,6 +416,7 @@ std::optional<DriveSceneAnchors> BuildDriveMap(std::string* error) {
     Transform& world = BuildMap(loaded.map);
     DriveSceneAnchors a = AnchorsOf(loaded.map);
     TeleportGate(world, a.teleportVolume, a.teleportVolumeSize);
+    if (mapOut) *mapOut = std::move(loaded.map);
     return a;
 }
 

@@ -23,8 +23,10 @@ struct MapData;
 namespace tv::scenes {
 
 // Builds the map, or nothing when its file is broken: then the error (file and field) is logged and
-// returned, and the scene stays empty rather than half built.
-std::optional<DriveSceneAnchors> BuildDriveMap(std::string* error = nullptr);
+// returned, and the scene stays empty rather than half built. mapOut, if given, receives the map's data
+// for the rest of the scene (its missions).
+std::optional<DriveSceneAnchors> BuildDriveMap(std::string* error = nullptr,
+                                               content::MapData* mapOut = nullptr);
 // Where the drive loop's pieces go on a map.
 DriveSceneAnchors AnchorsOf(const content::MapData& map);
 
