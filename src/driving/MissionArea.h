@@ -6,6 +6,7 @@
 // level records, set-up, per-frame rule and end conditions. Put it on the area's root object, next to its
 // trigger collider; the scene composer fills the scene data below before the scene wakes.
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -35,7 +36,7 @@ class MissionArea : public Component {
     Ref<GameObject> carSettingsUI;  // optional
     Ref<GameObject> statsUI;        // the mission's HUD panel
     Ref<GameObject> baseMarker;     // the sign with the level number
-    Ref<Transform> startPose;       // where the car is put when a level starts
+    Ref<GameObject> startPose;      // where the car is put when a level starts
     Ref<TextMesh3D> gameBaseLevelText;
     Ref<Collider> areaTrigger;  // the start volume (on this object)
     Ref<AudioSource> audioSource;
@@ -87,6 +88,7 @@ class MissionArea : public Component {
     void FadeAndTransport(float fadeSeconds);
     void RewireButtons();
     void RegisterRetryReward();  // the ad service's slot: the nitro retry restarts this area
+    void RegisterRetryReward(int rewardCode);
     void SetGameActive() { gameActive_ = true; }
     // The shared part of winning: the finished screen with the prize, the level advanced and saved, the
     // base's number.
@@ -94,10 +96,16 @@ class MissionArea : public Component {
     void LoseLevel();   // the failed screen with the nitro offer
     void RetireArea();  // the whole area object off for good
     GameUIManager* Screens() const;
+    void SetBaseLevelText();  // currentLevel + 1 on the base
+    // Shows or hides every object of a list (checkpoints, road guards).
+    static void SetAllActive(const std::vector<Ref<GameObject>>& objects, bool active);
 
   private:
     bool gameActive_ = false;
     bool initDone_ = false;
+    // This area opened the start screen and the car has not started or left since: only then may the
+    // car leaving the volume close it (another area's screen, or a running level, is not ours to close).
+    bool ownsStartScreen_ = false;
 };
 
 }  // namespace tv
