@@ -76,6 +76,22 @@ void MissionArea::SetBaseLevelText() {
     if (TextMesh3D* t = gameBaseLevelText.get()) t->SetText(std::to_string(currentLevel + 1));
 }
 
+VehicleController* MissionArea::Car() const {
+    if (VehicleController* car = target.get()) return car;
+    return VehicleRegistry::Get().playerVehicle().get();
+}
+
+void MissionArea::ShowPlayingProps() {
+    Show(carSettingsUI, false);
+    Show(statsUI, true);
+    Show(startSignAndHumans, true);
+}
+
+void MissionArea::PlayCheckPointClip() {
+    AudioSource* source = audioSource.get();
+    if (source && checkPointClip) source->PlayOneShot(checkPointClip);
+}
+
 void MissionArea::Update() {
     VehicleController* car = target.get();
     GameObject* base = baseMarker.get();
@@ -128,8 +144,7 @@ void MissionArea::FadeAndTransport(float fadeSeconds) {
     auto transport = [self] {
         MissionArea* a = self.get();
         if (!a) return;
-        VehicleController* car = a->target.get();
-        if (!car) car = VehicleRegistry::Get().playerVehicle().get();
+        VehicleController* car = a->Car();
         GameObject* pose = a->startPose.get();
         // The game's own warp: the drop onto the start line is no jump to be paid for.
         if (car && pose) car->Respawn(pose->transform().position(), pose->transform().rotation());

@@ -97,6 +97,11 @@ class MissionArea : public Component {
     void RetireArea();  // the whole area object off for good
     GameUIManager* Screens() const;
     void SetBaseLevelText();  // currentLevel + 1 on the base
+    // The player car: the one taken in Init, else the registered one.
+    VehicleController* Car() const;
+    // While a level runs: the car-settings panel away, the HUD panel and the start props shown.
+    void ShowPlayingProps();
+    void PlayCheckPointClip();
     // Shows or hides every object of a list (checkpoints, road guards).
     static void SetAllActive(const std::vector<Ref<GameObject>>& objects, bool active);
 

@@ -1,0 +1,81 @@
+#include "driving/CheckPoint.h"
+
+#include <cmath>
+
+#include "driving/DriftGameManager.h"
+#include "driving/MissionArea.h"
+#include "driving/TimeRaceGameManager.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/tween/Tweens.h"
+#include "platform/vehicle/VehicleRegistry.h"
+
+namespace tv {
+
+void CheckPoint::SetManager(DriftGameManager& manager) {
+    gameManager = Ref<DriftGameManager>(manager);
+}
+
+void CheckPoint::SetManager(TimeRaceGameManager& manager) {
+    gameManagerTime = Ref<TimeRaceGameManager>(manager);
+}
+
+Transform& CheckPoint::GateTransform() const {
+    GameObject* g = gate.get();
+    return g ? g->transform() : transform();
+}
+
+void CheckPoint::Start() {
+    Ref<CheckPoint> self(this);
+    Invoke(
+        [self] {
+            if (CheckPoint* c = self.get()) c->target = VehicleRegistry::Get().playerVehicle();
+        },
+        kTargetDelaySeconds);
+}
+
+void CheckPoint::OnEnable() {
+    Transform& t = GateTransform();
+    TweenEngine::Get().Kill(t);
+    glm::vec3 s = t.localScale();
+    t.SetLocalScale({0.0f, s.y, s.z});
+    DOScaleX(t, kActiveScaleX, kOpenSeconds).SetEase(Ease::OutQuart);
+}
+
+void CheckPoint::OnDisable() {
+    Transform& t = GateTransform();
+    TweenEngine::Get().Kill(t);
+    glm::vec3 s = t.localScale();
+    t.SetLocalScale({0.0f, s.y, s.z});
+}
+
+void CheckPoint::Update() {
+    VehicleController* car = target.get();
+    if (!car) return;
+    glm::vec3 carPos = car->transform().position();
+    glm::vec3 here = transform().position();
+    distance = glm::distance(carPos, here);
+    if (distance <= MissionArea::kFaceNearM || distance >= MissionArea::kFaceFarM) return;
+    glm::vec3 to = carPos - here;
+    if (to.x == 0.0f && to.z == 0.0f) return;
+    float yaw = glm::degrees(std::atan2(to.x, to.z));
+    if (gate.get()) {
+        // The gate keeps its tilt on its own object; this one turns about the vertical only.
+        transform().SetEulerAngles({0.0f, yaw, 0.0f});
+        gate->transform().SetLocalEulerAngles({kGateTiltDeg, 0.0f, 0.0f});
+    } else {
+        transform().SetEulerAngles({kGateTiltDeg, yaw, 0.0f});
+    }
+}
+
+void CheckPoint::OnTriggerEnter(Collider& other) {
+    if (other.gameObject().layer() != LayerNames::kPlayerCar) return;
+    if (DriftGameManager* drift = gameManager.get()) {
+        drift->UpdateCheckPointSystem();
+    } else if (TimeRaceGameManager* race = gameManagerTime.get()) {
+        race->UpdateCheckPointSystem();
+    }
+}
+
+}  // namespace tv
