@@ -63,6 +63,12 @@ class GameUIManager : public SceneSingleton<GameUIManager>, public GameUIRefs {
   public:
     void Wire(const GameUIRefs& refs) { static_cast<GameUIRefs&>(*this) = refs; }
 
+    static constexpr int kDoubleCashRewardCode = 6;
+    static constexpr float kStartScreenDim = 0.87f;  // alpha of the start screen's background
+    static constexpr float kBackgroundDim = 0.7f;    // failed, nitro and finished backgrounds
+    static constexpr float kPrizePanelDim = 0.944f;
+    static constexpr const char* kCashSign = "$ ";
+
     int cashAmount = 0;
     bool isGameNow = false;
     bool isGameScreenActive = false;
@@ -96,6 +102,35 @@ class GameUIManager : public SceneSingleton<GameUIManager>, public GameUIRefs {
     void Leave();
     void OtherGameDeactive(bool isDeactive, const std::string& gameType);
     void GameStartInit(int cashAmnt) { cashAmount = cashAmnt; }
+
+    // Whether the double-cash button is on offer (shown and not yet used or declined).
+    bool doubleCashOffered() const { return doubleCashOffered_; }
+
+  private:
+    void CollectMissions();
+    void ConnectPauseMenu();
+    void ShowResultView();
+    void BackToDrivingView();
+    void TakeBackLentNitro();
+    void ShowBalances();
+    void CountPrizeTo(long long value);
+    void ResetFailedScreen();
+    void ResetNitroScreen();
+    void ResetFinishedPanel();
+    void ResetPrizePanel();
+    void StopSequence(SequenceHandle& handle);
+    Sequence Countdown(std::string gameTypes);
+    Sequence FailedSequence(bool openNitro);
+    Sequence NitroSequence();
+    Sequence FailedButtonsSequence();
+    Sequence FinishedSequence(int cashValue);
+    Sequence DoubleCashSequence();
+    Sequence RewardToFinishedSequence();
+    Sequence PrizeTicks();
+
+    SequenceHandle countdown_, screens_, prizeTicks_;
+    bool doubleCashOffered_ = false;
+    std::vector<Ref<GameObject>> hiddenByMission_;  // what OtherGameDeactive hid, to show again
 };
 
 }  // namespace tv
