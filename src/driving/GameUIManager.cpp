@@ -191,6 +191,7 @@ void GameUIManager::StartCounterAndGoScreen(const std::string& gameTypes) {
 }
 
 Sequence GameUIManager::Countdown(std::string gameTypes) {
+    countdownRunning_ = true;
     gameType = gameTypes;
     OtherGameDeactive(true, gameTypes);
     if (VehicleController* car = PlayerCar()) car->NGear = true;
@@ -225,6 +226,7 @@ Sequence GameUIManager::Countdown(std::string gameTypes) {
 
     ResetScale(countDownBG, kAll);
     SetActive(countDownBG, false);
+    countdownRunning_ = false;
     isGameNow = true;
 }
 
@@ -555,6 +557,15 @@ void GameUIManager::Retry() {
 void GameUIManager::Leave() {
     StopSequence(screens_);
     StopSequence(countdown_);
+    if (countdownRunning_) {
+        // Left before "GO!": the car gets its drive back and the badge goes.
+        countdownRunning_ = false;
+        if (VehicleController* car = PlayerCar()) car->NGear = false;
+        ResetScale(countDownBG, kAll);
+        SetActive(countDownBG, false);
+        ResetFade(gameStartFadeImage);
+        SetActive(gameStartFadeImage, false);
+    }
     doubleCashOffered_ = false;
     BackToDrivingView();
     isGameNow = false;

@@ -130,6 +130,7 @@ class GameUIManager : public SceneSingleton<GameUIManager>, public GameUIRefs {
 
     SequenceHandle countdown_, screens_, prizeTicks_;
     bool doubleCashOffered_ = false;
+    bool countdownRunning_ = false;
     std::vector<Ref<GameObject>> hiddenByMission_;  // what OtherGameDeactive hid, to show again
 };
 
