@@ -1,14 +1,17 @@
+#include "content/MapData.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
 #include "scenes/DriveLoopSetup.h"
 #include "scenes/DriveMap.h"
 #include "scenes/GameScenes.h"
+#include "scenes/MissionSetup.h"
 #include "scenes/VehicleSpawner.h"
 
 namespace tv::scenes {
 
 void BuildFreeDriveScene(SceneBuild&) {
-    std::optional<DriveSceneAnchors> built = BuildDriveMap();
+    content::MapData map;
+    std::optional<DriveSceneAnchors> built = BuildDriveMap(nullptr, &map);
     if (!built) return;  // the map file is broken: the error is logged, nothing half-built is driven
     const DriveSceneAnchors& anchors = *built;
 
@@ -26,7 +29,9 @@ void BuildFreeDriveScene(SceneBuild&) {
 
     // Scoring, pause menu, HUD, driving camera and the aids on and around the player car.
     spawner.onSpawned = AttachPlayerCarAids;
-    AddDriveLoop(anchors);
+    ui::RectTransform& hudSafe = AddDriveLoop(anchors);
+    // A broken level file leaves the map drivable without missions; the error is logged.
+    AddMissions(map, hudSafe);
 }
 
 }  // namespace tv::scenes
