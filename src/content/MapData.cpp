@@ -203,6 +203,9 @@ class MapReader {
 constexpr double kMaxHalfSizeM = 5000.0;
 constexpr double kMaxSpeedKmh = 300.0;
 constexpr int kMaxLanesPerDirection = 4;
+constexpr std::size_t kMaxLevels = 20;
+constexpr std::size_t kMaxCheckpoints = 12;
+constexpr float kMinGateGapM = 5.0f;
 
 class MapParser {
   public:
@@ -515,14 +518,26 @@ class MapParser {
         std::set<std::pair<int, int>> areaIds;
         m_.List(root_, "", "missionAreas", false, [&](const json& o, const std::string& at) {
             MissionArea a;
-            a.kind = static_cast<MissionKind>(
-                std::max(0, m_.Choice(o, at, "kind", {"drift", "timeRace", "smash", "carrier"})));
+            const int kind = m_.Choice(o, at, "kind", {"drift", "timeRace", "smash", "carrier"});
+            a.kind = static_cast<MissionKind>(std::max(0, kind));
             a.id = m_.Int(o, at, "id", 1, 999, 1);
             a.base = m_.Pose(o, at);
             a.radiusM = m_.Number(o, at, "radiusM", 1, 500, a.radiusM);
             if (!areaIds.insert({static_cast<int>(a.kind), a.id}).second)
                 m_.Fail(at + ".id", fmt::format("{} is used by an earlier area of this kind", a.id));
-            d.missionAreas.push_back(a);
+            a.start = SubPose(o, at, "start");
+            a.headerKey = m_.Text(o, at, "headerKey");
+            a.headerSub = m_.Text(o, at, "headerSub");
+            const std::size_t n =
+                m_.List(o, at, "courses", true, [&](const json& co, const std::string& cat) {
+                    a.courses.push_back(kind < 0 ? MissionCourse{} : ReadCourse(co, cat, a.kind));
+                });
+            if (const json* c = m_.Get(o, at, "courses", false);
+                c && c->is_array() && (n < 1 || n > kMaxLevels))
+                m_.Fail(at + ".courses",
+                        fmt::format("has {} courses; an area has 1 to {} levels", n, kMaxLevels));
+            CheckAreaClear(d, a, at);
+            d.missionAreas.push_back(std::move(a));
         });
         d.speedCameras = Cameras("speedCameras", "firstRequiredKmh", "levelStepKmh");
         d.jumpCameras = Cameras("jumpCameras", "firstRequiredM", "levelStepM");
@@ -536,6 +551,129 @@ class MapParser {
         m_.List(root_, "", "diamonds", false, [&](const json& o, const std::string& at) {
             d.diamonds.push_back({m_.Point(o, at, "position"), m_.Int(o, at, "amount", 1, 1000000, 1)});
         });
+    }
+
+    MapPose SubPose(const json& o, const std::string& at, const char* field) {
+        const json* v = m_.Get(o, at, field, true);
+        if (!v) return {};
+        if (!v->is_object()) {
+            m_.Fail(MapReader::Join(at, field), "should be an object, not " + Describe(*v));
+            return {};
+        }
+        return m_.Pose(*v, MapReader::Join(at, field));
+    }
+
+    std::vector<MapGuard> Guards(const json& o, const std::string& at, const char* field, bool required) {
+        std::vector<MapGuard> out;
+        m_.List(o, at, field, required, [&](const json& go, const std::string& gat) {
+            out.push_back({m_.Pose(go, gat), m_.Number(go, gat, "lengthM", 1, 200, 8)});
+        });
+        return out;
+    }
+
+    // The fields a course of one kind has; the others' fields are mistakes worth naming.
+    MissionCourse ReadCourse(const json& o, const std::string& at, MissionKind kind) {
+        MissionCourse c;
+        const bool gates = kind == MissionKind::Drift || kind == MissionKind::TimeRace;
+        const bool smash = kind == MissionKind::Smash, carrier = kind == MissionKind::Carrier;
+        const char* kindName = gates ? (kind == MissionKind::Drift ? "a drift" : "a time-race")
+                                     : (smash ? "a smash" : "a carrier");
+        auto onlyFor = [&](std::initializer_list<const char*> fields, bool allowed, const char* owners) {
+            for (const char* f : fields)
+                if (!allowed && o.contains(f))
+                    m_.Fail(MapReader::Join(at, f),
+                            fmt::format("belongs to {} courses, not {} course", owners, kindName));
+        };
+        onlyFor({"checkpoints", "checkpointWidthM", "roadGuards"}, gates, "drift and time-race");
+        onlyFor({"smashItems", "barrels", "fence"}, smash, "smash");
+        onlyFor({"trailerStart", "finishArea", "finishAreaSizeM"}, carrier, "carrier");
+        if (gates) {
+            const std::size_t n = m_.List(
+                o, at, "checkpoints", true,
+                [&](const json& p, const std::string& pat) { c.checkpoints.push_back(m_.Pose(p, pat)); });
+            if (const json* v = m_.Get(o, at, "checkpoints", false);
+                v && v->is_array() && (n < 1 || n > kMaxCheckpoints))
+                m_.Fail(at + ".checkpoints",
+                        fmt::format("has {} checkpoints; a course has 1 to {}", n, kMaxCheckpoints));
+            for (std::size_t i = 1; i < c.checkpoints.size(); ++i)
+                if (glm::distance(c.checkpoints[i].position, c.checkpoints[i - 1].position) < kMinGateGapM)
+                    m_.Fail(fmt::format("{}.checkpoints[{}]", at, i),
+                            fmt::format("is within {} m of the checkpoint before it", Num(kMinGateGapM)));
+            c.checkpointWidthM = m_.Number(o, at, "checkpointWidthM", 4, 40, c.checkpointWidthM, false);
+            c.roadGuards = Guards(o, at, "roadGuards", false);
+        } else if (smash) {
+            int plus = 0;
+            m_.List(o, at, "smashItems", true, [&](const json& io, const std::string& iat) {
+                MapSmashItem item;
+                item.position = m_.Point(io, iat, "position");
+                item.plus = !io.contains("plus") || m_.Bool(io, iat, "plus");
+                item.points = m_.Int(io, iat, "points", 1, 100000, item.points, false);
+                plus += item.plus ? 1 : 0;
+                c.smashItems.push_back(item);
+            });
+            if (const json* v = m_.Get(o, at, "smashItems", false); v && v->is_array() && plus == 0)
+                m_.Fail(at + ".smashItems", "needs at least one plus item, or the level cannot be won");
+            if (const json* v = m_.Get(o, at, "barrels", false)) {
+                if (!v->is_array())
+                    m_.Fail(at + ".barrels", "should be a list of points, not " + Describe(*v));
+                else
+                    for (std::size_t i = 0; i < v->size(); ++i)
+                        c.barrels.push_back(m_.Point((*v)[i], fmt::format("{}.barrels[{}]", at, i)));
+            }
+            c.fence = Guards(o, at, "fence", true);
+            if (const json* v = m_.Get(o, at, "fence", false); v && v->is_array() && c.fence.empty())
+                m_.Fail(at + ".fence", "needs at least 1 guard run round the arena");
+        } else if (carrier) {
+            c.trailerStart = SubPose(o, at, "trailerStart");
+            c.finishArea = SubPose(o, at, "finishArea");
+            if (const json* v = m_.Get(o, at, "finishAreaSizeM", false)) {
+                const glm::vec3 size = m_.Point(*v, at + ".finishAreaSizeM");
+                if (v->is_array() && v->size() == 3) {
+                    if (std::min({size.x, size.y, size.z}) < 1.0f ||
+                        std::max({size.x, size.y, size.z}) > 50.0f)
+                        m_.Fail(at + ".finishAreaSizeM", "each side must lie between 1 and 50 m");
+                    else
+                        c.finishAreaSizeM = size;
+                }
+            }
+            const glm::vec2 gap(c.finishArea.position.x - c.trailerStart.position.x,
+                                c.finishArea.position.z - c.trailerStart.position.z);
+            if (o.contains("trailerStart") && o.contains("finishArea") &&
+                glm::length(gap) < c.finishAreaSizeM.z)
+                m_.Fail(at + ".finishArea",
+                        "lies on the trailer's pick-up spot; the trailer must be towed there");
+        }
+        return c;
+    }
+
+    // Start volumes are kept apart from each other and from the places the drive loop uses, so that
+    // driving into one never starts another or lands a respawned car in it.
+    void CheckAreaClear(const MapData& d, const MissionArea& a, const std::string& at) {
+        const glm::vec2 c(a.base.position.x, a.base.position.z);
+        auto flat = [](glm::vec3 p) { return glm::vec2(p.x, p.z); };
+        for (std::size_t i = 0; i < d.missionAreas.size(); ++i) {
+            const MissionArea& other = d.missionAreas[i];
+            if (glm::distance(c, flat(other.base.position)) < a.radiusM + other.radiusM)
+                m_.Fail(at, fmt::format("its start volume overlaps that of missionAreas[{}]", i));
+        }
+        auto near = [&](const std::vector<MapPose>& poses, const char* what, float clearM) {
+            for (std::size_t i = 0; i < poses.size(); ++i)
+                if (glm::distance(c, flat(poses[i].position)) < a.radiusM + clearM)
+                    m_.Fail(at, fmt::format("its start volume covers {}[{}]", what, i));
+        };
+        near(d.spawnPoints, "spawnPoints", 3.0f);
+        near(d.respawnPoints, "respawnPoints", 3.0f);
+        near(d.boostPads, "boostPads", 3.0f);
+        near(d.teleporter.targets, "teleporter.targets", 3.0f);
+        if (glm::distance(c, flat(d.teleporter.volume.position)) <
+            a.radiusM + 0.5f * std::max(d.teleporter.sizeM.x, d.teleporter.sizeM.z))
+            m_.Fail(at, "its start volume covers the teleporter");
+        for (std::size_t i = 0; i < d.layout.ramps.size(); ++i) {
+            WorldLayout ramp;
+            ramp.ramps = {d.layout.ramps[i]};
+            if (KeepOutDistance(ramp, c) < a.radiusM)
+                m_.Fail(at, fmt::format("its start volume covers ramps[{}] or its landing", i));
+        }
     }
 
     std::vector<RoadsideCamera> Cameras(const char* field, const char* first, const char* step) {

@@ -23,6 +23,30 @@ class MapDataTest : public test::EngineFixture {
     }
 };
 
+json Pose(glm::vec3 p, float yawDeg = 0.0f) {
+    return {{"position", {p.x, p.y, p.z}}, {"yawDeg", yawDeg}};
+}
+
+// Checkpoints 10 m apart northwards across the drift pad.
+json Poses(int n) {
+    json out = json::array();
+    for (int i = 0; i < n; ++i) out.push_back(Pose({260, 0, 130 + 10 * i}));
+    return out;
+}
+
+// The smallest drift area a map accepts: a base, a start and one course of one checkpoint.
+json DriftArea(int id, glm::vec3 base) {
+    return {
+        {"kind", "drift"},
+        {"id", id},
+        {"position", {base.x, base.y, base.z}},
+        {"radiusM", 5},
+        {"start", Pose(base + glm::vec3(0, 0.5f, 20))},
+        {"headerKey", "DriftGameName"},
+        {"headerSub", "1"},
+        {"courses", json::array({json{{"checkpoints", json::array({Pose(base + glm::vec3(0, 0, 60))})}}})}};
+}
+
 const WorldRoad* Road(const WorldLayout& l, const std::string& name) {
     for (const WorldRoad& r : l.roads)
         if (r.name == name) return &r;
@@ -55,7 +79,7 @@ TEST_F(MapDataTest, TheShippedMapLoadsWithItsLandmarksAnchorsAndRoadNetwork) {
     EXPECT_EQ(map.boostPads.size(), 3u);
     EXPECT_EQ(map.teleporter.targets.size(), 2u);
     EXPECT_EQ(map.teleporter.volume.position, glm::vec3(120, 2, 600));
-    EXPECT_EQ(l.zones.size(), 4u) << "pad, slope, spawn and teleport volume are kept clear";
+    EXPECT_EQ(l.zones.size(), 6u) << "pad, slope, spawn, teleport volume, smash arena and carrier yard";
     EXPECT_EQ(l.dressing.seed, 0x7a11u);
 
     // What a traffic car follows is on the asphalt a player sees.
@@ -119,10 +143,62 @@ TEST_F(MapDataTest, EachBrokenFieldGivesOneErrorNamingFileAndFieldPath) {
         {"/dressing/lampRows/0/stepM", 0, "dressing.lampRows[0].stepM: is 0; it must lie between 1 and 1600"},
         {"/pads/0/guideRings/1/radiusM", 150,
          "pads[0].guideRings[1].radiusM: is 150; it must lie between 0.5 and 100"},
-        {"/missionAreas",
-         json::array({json{{"kind", "drift"}, {"id", 1}, {"position", {0, 0, 0}}, {"radiusM", 5}},
-                      json{{"kind", "drift"}, {"id", 1}, {"position", {9, 0, 9}}, {"radiusM", 5}}}),
+        {"/missionAreas", json::array({DriftArea(1, {100, 0, 0}), DriftArea(1, {100, 0, 40})}),
          "missionAreas[1].id: 1 is used by an earlier area of this kind"},
+        {"/missionAreas", json::array({DriftArea(1, {100, 0, 0}), DriftArea(2, {100, 0, 9})}),
+         "missionAreas[1]: its start volume overlaps that of missionAreas[0]"},
+        {"/missionAreas", json::array({DriftArea(1, {6, 0, 0})}),
+         "missionAreas[0]: its start volume covers spawnPoints[0]"},
+        {"/missionAreas", json::array({DriftArea(1, {30, 0, 140})}),
+         "missionAreas[0]: its start volume covers ramps[0] or its landing"},
+        {"/missionAreas", json::array({DriftArea(1, {6, 0, 250})}),
+         "missionAreas[0]: its start volume covers boostPads[0]"},
+        {"/missionAreas", json::array({DriftArea(1, {120, 0, 595})}),
+         "missionAreas[0]: its start volume covers the teleporter"},
+        {"/missionAreas/0/start", nullptr, "missionAreas[0].start: is missing"},
+        {"/missionAreas/0/start", 3, "missionAreas[0].start: should be an object, not a number"},
+        {"/missionAreas/0/headerKey", "", "missionAreas[0].headerKey: is empty"},
+        {"/missionAreas/0/courses", json::array(),
+         "missionAreas[0].courses: has 0 courses; an area has 1 to 20 levels"},
+        {"/missionAreas/0/courses/0/checkpoints", json::array(),
+         "missionAreas[0].courses[0].checkpoints: has 0 checkpoints; a course has 1 to 12"},
+        {"/missionAreas/1/courses/2/checkpoints", Poses(13),
+         "missionAreas[1].courses[2].checkpoints: has 13 checkpoints; a course has 1 to 12"},
+        {"/missionAreas/0/courses/0/checkpoints/1/position",
+         {0, 0, 621},
+         "missionAreas[0].courses[0].checkpoints[1]: is within 5 m of the checkpoint before it"},
+        {"/missionAreas/0/courses/0/checkpointWidthM", 2,
+         "missionAreas[0].courses[0].checkpointWidthM: is 2; it must lie between 4 and 40"},
+        {"/missionAreas/2/courses/0/roadGuards/0/lengthM", nullptr,
+         "missionAreas[2].courses[0].roadGuards[0].lengthM: is missing"},
+        {"/missionAreas/3/courses/0/smashItems", json::array(),
+         "missionAreas[3].courses[0].smashItems: belongs to smash courses, not a time-race course"},
+        {"/missionAreas/4/courses/0/smashItems",
+         json::array({json{{"position", {-160, 0, 560}}, {"plus", false}}}),
+         "missionAreas[4].courses[0].smashItems: needs at least one plus item, or the level cannot be won"},
+        {"/missionAreas/4/courses/1/smashItems/0/plus", "yes",
+         "missionAreas[4].courses[1].smashItems[0].plus: should be true or false, not text"},
+        {"/missionAreas/4/courses/1/smashItems/0/points", 0,
+         "missionAreas[4].courses[1].smashItems[0].points: is 0; it must lie between 1 and 100000"},
+        {"/missionAreas/4/courses/0/barrels/1", json::array({1, 2}),
+         "missionAreas[4].courses[0].barrels[1]: should be a list of three numbers [x, y, z], not a list"},
+        {"/missionAreas/4/courses/3/fence", json::array(),
+         "missionAreas[4].courses[3].fence: needs at least 1 guard run round the arena"},
+        {"/missionAreas/4/courses/0/checkpoints", json::array(),
+         "missionAreas[4].courses[0].checkpoints: belongs to drift and time-race courses, not a smash "
+         "course"},
+        {"/missionAreas/5/courses/1/trailerStart", nullptr,
+         "missionAreas[5].courses[1].trailerStart: is missing"},
+        {"/missionAreas/5/courses/2/finishArea", nullptr,
+         "missionAreas[5].courses[2].finishArea: is missing"},
+        {"/missionAreas/5/courses/0/finishAreaSizeM",
+         {4.5, 0.5, 7.5},
+         "missionAreas[5].courses[0].finishAreaSizeM: each side must lie between 1 and 50 m"},
+        {"/missionAreas/5/courses/0/finishArea/position",
+         {90, 0, 233},
+         "missionAreas[5].courses[0].finishArea: lies on the trailer's pick-up spot; the trailer must be "
+         "towed "
+         "there"},
         {"/speedCameras",
          json::array(
              {json{{"id", 1}, {"position", {0, 0, 0}}, {"firstRequiredKmh", 0}, {"levelStepKmh", 5}}}),
@@ -149,8 +225,10 @@ TEST_F(MapDataTest, EachBrokenFieldGivesOneErrorNamingFileAndFieldPath) {
 
 TEST_F(MapDataTest, PlacementsForMissionsCamerasGatesAndDiamondsAreRead) {
     json map = Shipped();
-    map["missionAreas"] = {
-        {{"kind", "timeRace"}, {"id", 2}, {"position", {10, 0, 20}}, {"yawDeg", 90}, {"radiusM", 6}}};
+    json area = DriftArea(2, {10, 0, 40});
+    area["kind"] = "timeRace";
+    area["yawDeg"] = 90;
+    map["missionAreas"] = {area};
     map["speedCameras"] = {
         {{"id", 1}, {"position", {0, 0, 300}}, {"firstRequiredKmh", 80}, {"levelStepKmh", 10}}};
     map["jumpCameras"] = {{{"id", 1}, {"position", {30, 0, 470}}, {"firstRequiredM", 5}, {"levelStepM", 1}}};
@@ -161,6 +239,10 @@ TEST_F(MapDataTest, PlacementsForMissionsCamerasGatesAndDiamondsAreRead) {
     ASSERT_EQ(r.map.missionAreas.size(), 1u);
     EXPECT_EQ(r.map.missionAreas[0].kind, MissionKind::TimeRace);
     EXPECT_EQ(r.map.missionAreas[0].base.yawDeg, 90.0f);
+    EXPECT_EQ(r.map.missionAreas[0].start.position, glm::vec3(10, 0.5f, 60));
+    EXPECT_EQ(r.map.missionAreas[0].headerKey, "DriftGameName");
+    ASSERT_EQ(r.map.missionAreas[0].courses.size(), 1u);
+    EXPECT_EQ(r.map.missionAreas[0].courses[0].checkpointWidthM, 14.0f) << "the default width";
     ASSERT_EQ(r.map.speedCameras.size(), 1u);
     EXPECT_EQ(r.map.speedCameras[0].firstRequired, 80.0f);
     ASSERT_EQ(r.map.jumpCameras.size(), 1u);
