@@ -1,0 +1,240 @@
+#pragma once
+// A driving scene with the mission screens and hand-built arena areas: a smash area with levels of
+// items and barrels, and a carrier area whose levels make a real trailer and park it over four corner
+// sensors. Bodies are moved by hand into volumes; nothing needs real driving.
+#include <string>
+#include <vector>
+
+#include "DriveFixture.h"
+#include "driving/CarrierGameManager.h"
+#include "driving/GameUIManager.h"
+#include "driving/GameUIScreens.h"
+#include "driving/ParkTrigger.h"
+#include "driving/SmashGameManager.h"
+#include "platform/tween/Tweens.h"
+#include "platform/vehicle/TrailerLink.h"
+
+namespace tv::test {
+
+class SmashCarrierFixture : public DriveFixture {
+  protected:
+    static constexpr double kCountdownSeconds = 8.5;  // from the start press to "GO!" and a little more
+
+    void SetUp() override {
+        car_ = &PlayerCar({0, 0, 0});
+        Manager();
+        GameObject& host = GameObject::Create("GameUIManager");
+        host.AddComponent<AudioSource>().playOnAwake = false;
+        screens_ = &host.AddComponent<GameUIManager>();
+        ui::Canvas& canvas = ui::CreateCanvas("GameUICanvas", kGameUICanvasOrder);
+        ui::Canvas& fade = ui::CreateCanvas("GameUIFadeCanvas", kGameUIFadeCanvasOrder);
+        GameUIRefs refs;
+        BuildGameUIScreens(canvas, fade, *screens_, refs);
+        screens_->Wire(refs);
+    }
+
+    template <class M>
+    M& Area(const std::string& name, int id, glm::vec3 at) {
+        GameObject& root = GameObject::Create(name);
+        root.transform().SetPosition(at);
+        auto& trigger = root.AddComponent<SphereCollider>();
+        trigger.isTrigger = true;
+        trigger.radius = 8.0f;
+        M& m = root.AddComponent<M>();
+        m.areaId = id;
+        m.gameLocalIdentifierName = name;
+        m.areaTrigger = Ref<Collider>(static_cast<Collider&>(trigger));
+        GameObject& base = GameObject::Create("baseMarker", &root.transform());
+        m.baseMarker = Ref<GameObject>(base);
+        m.gameBaseLevelText = Ref<TextMesh3D>(base.AddComponent<TextMesh3D>());
+        GameObject& start = GameObject::Create("startPose", &root.transform());
+        start.transform().SetPosition(at + glm::vec3(0, 0, -60));
+        m.startPose = Ref<GameObject>(start);
+        GameObject& props = GameObject::Create("startSignAndHumans", &root.transform());
+        props.SetActive(false);
+        m.startSignAndHumans = Ref<GameObject>(props);
+        hud_ = &GameObject::Create(name + "StatsUI");
+        hud_->SetActive(false);
+        m.statsUI = Ref<GameObject>(*hud_);
+        return m;
+    }
+    template <class T>
+    Ref<T> Hud(const std::string& name) {
+        GameObject& g = GameObject::Create(name, &hud_->transform());
+        return Ref<T>(g.AddComponent<T>());
+    }
+
+    // ---- smash: items 30 m apart along +X at z = 100, barrels at z = 120, per level
+    GameObject& Item(Transform& parent, glm::vec3 at, bool plus, int points = 250) {
+        GameObject& item = GameObject::Create(plus ? "plusItem" : "minusItem", &parent);
+        item.transform().SetPosition(at);
+        auto& box = item.AddComponent<BoxCollider>();
+        box.isTrigger = true;
+        box.size = {1.4f, 1.4f, 1.4f};
+        SmashItem& s = item.AddComponent<SmashItem>();
+        s.isPlusPoint = plus;
+        s.SmashPoint = points;
+        s.smashEffect = [this](Transform* p) -> GameObject& {
+            ++effects_;
+            return GameObject::Create("smashEffect", p);
+        };
+        item.SetActive(false);
+        return item;
+    }
+    static GameObject& Barrel(Transform* parent) {
+        GameObject& b = GameObject::Create("Barrel", parent);
+        b.AddComponent<BoxCollider>().size = {0.6f, 0.9f, 0.6f};
+        b.AddComponent<Rigidbody>().mass = 20.0f;
+        b.SetLayer(LayerNames::kSmashProps);
+        return b;
+    }
+    SmashGameManager& SmashArea(std::vector<std::vector<bool>> itemsPerLevel, int required = 500,
+                                int seconds = 60, int barrels = 2) {
+        SmashGameManager& m = Area<SmashGameManager>("smash1", 1, {-100, 0, 0});
+        m.gameLocalIdentifierName = "smashGameName";
+        m.currentSmashPointStatsText = Hud<ui::Label>("currentSmashPointStatsText");
+        m.smashTimeLeftText = Hud<ui::Label>("smashTimeLeftText");
+        m.smashPercentText = Hud<ui::Label>("smashPercentText");
+        m.requiredSmashStatsText = Hud<ui::Label>("requiredSmashStatsText");
+        m.smashValueSliderFill = Hud<ui::Image>("smashValueSliderFill");
+        m.smashStatsSlider = Hud<ui::Slider>("smashStatsSlider");
+        GameObject& popup = GameObject::Create("smashEffectUi");
+        popup.SetActive(false);
+        m.smashEffectUi = Ref<GameObject>(popup);
+        m.smashPointTextUi = Ref<ui::Label>(GameObject::Create("smashPointTextUi").AddComponent<ui::Label>());
+        GameObject& parent = GameObject::Create("BarrelsParent", &m.transform());
+        m.BarrelsParent = Ref<GameObject>(parent);
+        m.Barrel = [](Transform* p) -> GameObject& { return Barrel(p); };
+        for (std::size_t level = 0; level < itemsPerLevel.size(); ++level) {
+            SmashGameManager::GameArea a;
+            a.smashTimeLeft = seconds;
+            a.requiredSmashPoint = required;
+            a.gameRewardValue = 1000 * static_cast<int>(level + 1);
+            GameObject& fence = GameObject::Create("gameGuardArea", &m.transform());
+            fence.SetActive(false);
+            a.gameGuardArea = Ref<GameObject>(fence);
+            float z = 100.0f + 40.0f * static_cast<float>(level);
+            for (std::size_t i = 0; i < itemsPerLevel[level].size(); ++i)
+                a.gameItems.emplace_back(
+                    Item(m.transform(), {30.0f * static_cast<float>(i), 0.5f, z}, itemsPerLevel[level][i]));
+            for (int i = 0; i < barrels; ++i) {
+                GameObject& b = Barrel(&m.transform());
+                b.transform().SetPosition({5.0f * static_cast<float>(i), 0.45f, z + 20.0f});
+                b.SetActive(false);
+                a.BarrelItems.emplace_back(b);
+            }
+            m.smashLevelsData.push_back(std::move(a));
+        }
+        return m;
+    }
+
+    // ---- carrier: the trailer waits at (40, 0, 0); the bay (4 × 7 m) stands at (40, 0, 60) of the map
+    static constexpr glm::vec3 kPickUp{40.0f, 0.0f, 0.0f};
+    static constexpr glm::vec3 kBay{40.0f, 0.0f, 60.0f};
+
+    CarrierGameManager& CarrierArea(std::vector<bool> timedPerLevel, int seconds = 60) {
+        CarrierGameManager& m = Area<CarrierGameManager>("carrier1", 1, {-100, 0, 0});
+        m.gameLocalIdentifierName = "carrierGameName";
+        m.currentCarrierStatsText = Hud<ui::Label>("currentCarrierStatsText");
+        m.currentRewardTxt = Hud<ui::Label>("currentRewardTxt");
+        m.maxRewardTxt = Hud<ui::Label>("maxRewardTxt");
+        m.rewardSlider = Hud<ui::Slider>("rewardSlider");
+        m.rewardSliderBG = Hud<ui::Image>("rewardSliderBG");
+        for (const char* n : {"timeUIbj", "rewardUiObj"}) {
+            GameObject& g = GameObject::Create(n, &hud_->transform());
+            (std::string(n) == "timeUIbj" ? m.timeUIbj : m.rewardUiObj) = Ref<GameObject>(g);
+        }
+        GameObject& sign = GameObject::Create("attentionObj");
+        sign.transform().SetLocalScale({1, 0, 1});
+        sign.SetActive(false);
+        m.attentionObj = Ref<GameObject>(sign);
+        m.attentionText =
+            Ref<ui::Label>(GameObject::Create("attentionText", &sign.transform()).AddComponent<ui::Label>());
+        GameObject& pickUp = GameObject::Create("trailerStartArea", &m.transform());
+        pickUp.SetActive(false);
+        m.trailerStartArea = Ref<GameObject>(pickUp);
+        GameObject& bay = GameObject::Create("trailerFinishArea", &m.transform());
+        const char* names[] = {"frontLeft", "frontRight", "rearLeft", "rearRight"};
+        for (int i = 0; i < 4; ++i) {
+            GameObject& s = GameObject::Create(names[i], &bay.transform());
+            s.transform().SetLocalPosition(Corner(i));
+            auto& box = s.AddComponent<BoxCollider>();
+            box.isTrigger = true;
+            box.size = {0.3f, 1.2f, 0.3f};
+            box.center = {0, 0.6f, 0};
+            ParkTrigger& t = s.AddComponent<ParkTrigger>();
+            t.carrierGameManager = Ref<CarrierGameManager>(m);
+            t.isFrontLeftTrigger = i == 0;
+            t.isFrontRightTrigger = i == 1;
+            t.isRearLeftTrigger = i == 2;
+            t.isRearRightTrigger = i == 3;
+        }
+        bay.SetActive(false);
+        m.trailerFinishArea = Ref<GameObject>(bay);
+        for (std::size_t level = 0; level < timedPerLevel.size(); ++level) {
+            CarrierGameManager::GameArea a;
+            a.isTimeLeftOpen = timedPerLevel[level];
+            a.carrierLevelTimeLeft = seconds;
+            a.gameRewardValue = 2000 * static_cast<int>(level + 1);
+            a.carCarrierTrailer = [this](Transform* p) -> GameObject& {
+                ++trailersMade_;
+                GameObject& root = GameObject::Create("tempTrailer", p);
+                BuildTrailer(TrailerDef{}, root);
+                return root;
+            };
+            a.carTrailerStartPos = kPickUp;
+            a.trailerFinishAreaPosition = kBay;
+            m.carrierLevelsData.push_back(std::move(a));
+        }
+        return m;
+    }
+    // Corner i of the sensors: ±0.3 m across, ±0.8 m along the bay.
+    static glm::vec3 Corner(int i) { return {i % 2 == 0 ? -0.3f : 0.3f, 0.0f, i < 2 ? 0.8f : -0.8f}; }
+
+    // Some shape tagged "Trailer" (any trailer, whoever tows it), a 1.9 × 4 m box, moved by hand.
+    GameObject& TrailerBox(glm::vec3 at) {
+        GameObject& g = GameObject::Create("someTrailer");
+        g.SetTag("Trailer");
+        g.transform().SetPosition(at);
+        auto& box = g.AddComponent<BoxCollider>();
+        box.size = {1.9f, 0.5f, 4.0f};
+        box.center = {0, 0.6f, 0};
+        Rigidbody& rb = g.AddComponent<Rigidbody>();
+        rb.isKinematic = true;
+        return g;
+    }
+    void MoveTo(GameObject& g, glm::vec3 at) {
+        if (Rigidbody* rb = g.GetComponent<Rigidbody>())
+            rb->Teleport(at, glm::quat(1, 0, 0, 0));
+        else
+            g.transform().SetPosition(at);
+        Frames(3);
+    }
+
+    void TeleportTo(glm::vec3 p) {
+        VehicleRegistry::Get().TransportPlayer(p + glm::vec3(0, 0.6f, 0), glm::quat(1, 0, 0, 0));
+        Frames(4);
+    }
+    void EnterAndStart(MissionArea& area) {
+        TeleportTo(area.transform().position());
+        ASSERT_TRUE(screens_->isGameScreenActive);
+        Press(screens_->GameStartButton);
+        Seconds(kCountdownSeconds);
+        ASSERT_TRUE(screens_->isGameNow);
+    }
+    static void Press(const Ref<ui::Button>& b) {
+        ASSERT_TRUE(b);
+        b->onClick.Invoke();
+    }
+    static bool Shown(const Ref<GameObject>& g) { return g && g->activeInHierarchy(); }
+    static std::string Text(const Ref<ui::Label>& l) { return l ? l->text() : "<none>"; }
+    std::string BaseText(MissionArea& a) { return a.gameBaseLevelText ? a.gameBaseLevelText->text() : ""; }
+
+    VehicleController* car_ = nullptr;
+    GameUIManager* screens_ = nullptr;
+    GameObject* hud_ = nullptr;
+    int effects_ = 0;
+    int trailersMade_ = 0;
+};
+
+}  // namespace tv::test
