@@ -113,7 +113,10 @@ MissionLevelsResult ParseMissionLevels(std::string_view text, const std::string&
         if (line.empty() || line.front() == '#') continue;
         if (!header) {
             if (line != kHeader)
-                return fail(lineNo, fmt::format("the first line must be the header \"{}\"", kHeader));
+                return fail(
+                    lineNo,
+                    "the first line must be the header: kind, area, level, prize, timeS, driftM, points, "
+                    "timed, separated by tabs");
             header = true;
             continue;
         }
