@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "driving/DriftGameManager.h"
+#include "driving/GameUIManager.h"
 #include "driving/MissionArea.h"
 #include "driving/TimeRaceGameManager.h"
 #include "platform/engine/Transform.h"
@@ -77,5 +78,40 @@ void CheckPoint::OnTriggerEnter(Collider& other) {
         race->UpdateCheckPointSystem();
     }
 }
+
+namespace course {
+
+namespace {
+GameObject* At(const Objects& objects, int i) {
+    if (i < 0 || i >= static_cast<int>(objects.size())) return nullptr;
+    return objects[static_cast<std::size_t>(i)].get();
+}
+}  // namespace
+
+void Begin(const Objects& checkPoints, const Objects& roadGuards) {
+    MissionArea::SetAllActive(checkPoints, false);
+    if (GameObject* first = At(checkPoints, 0)) first->SetActive(true);
+    MissionArea::SetAllActive(roadGuards, true);
+}
+
+bool Pass(const Objects& checkPoints, const Objects& roadGuards, int& passed, GameUIManager* screens) {
+    const int total = static_cast<int>(checkPoints.size());
+    if (GameObject* gate = At(checkPoints, passed)) gate->SetActive(false);
+    ++passed;
+    if (passed == total - 1 && screens) screens->SetGameStartFinishLine(false);
+    if (passed < total) {
+        if (GameObject* next = At(checkPoints, passed)) next->SetActive(true);
+        return true;
+    }
+    MissionArea::SetAllActive(roadGuards, false);
+    return false;
+}
+
+void Hide(const Objects& checkPoints, const Objects& roadGuards) {
+    MissionArea::SetAllActive(checkPoints, false);
+    MissionArea::SetAllActive(roadGuards, false);
+}
+
+}  // namespace course
 
 }  // namespace tv

@@ -4,6 +4,8 @@
 // and turns to face the car when it is near; the trigger box stays on this object at its full size, so
 // the car is caught from the moment the gate shows. Driving through the active gate tells the mission
 // that owns it.
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
@@ -13,6 +15,7 @@ namespace tv {
 
 class DriftGameManager;
 class TimeRaceGameManager;
+class GameUIManager;
 
 class CheckPoint : public Component {
   public:
@@ -39,5 +42,17 @@ class CheckPoint : public Component {
   private:
     Transform& GateTransform() const;
 };
+
+// A level's course as both course missions keep it: gates in driving order, one shown at a time, and
+// the road guards (with the banners) shown while it runs.
+namespace course {
+using Objects = std::vector<Ref<GameObject>>;
+// Afresh from the first gate, the guards up.
+void Begin(const Objects& checkPoints, const Objects& roadGuards);
+// The active gate passed: hidden and counted; the banners turn to the finish before the last gate; the
+// next gate shown, or the guards taken down after the last. True while gates remain.
+bool Pass(const Objects& checkPoints, const Objects& roadGuards, int& passed, GameUIManager* screens);
+void Hide(const Objects& checkPoints, const Objects& roadGuards);
+}  // namespace course
 
 }  // namespace tv

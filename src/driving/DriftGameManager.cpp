@@ -62,9 +62,7 @@ void DriftGameManager::StartDriftGame() {
     requiredCheckPointValue = static_cast<int>(level.checkPoints.size());
 
     // A retry starts the course afresh from its first gate.
-    SetAllActive(level.checkPoints, false);
-    if (!level.checkPoints.empty() && level.checkPoints.front()) level.checkPoints.front()->SetActive(true);
-    SetAllActive(level.roadGuards, true);
+    course::Begin(level.checkPoints, level.roadGuards);
 
     SetGameActive();
     ShowPlayingProps();
@@ -108,21 +106,10 @@ void DriftGameManager::UpdateCheckPointSystem() {
     GameArea& level = DriftLevelsData[static_cast<std::size_t>(playedLevel_)];
     GameUIManager* screens = Screens();
 
-    auto gateAt = [&level](int i) -> GameObject* {
-        if (i < 0 || i >= static_cast<int>(level.checkPoints.size())) return nullptr;
-        return level.checkPoints[static_cast<std::size_t>(i)].get();
-    };
-    if (GameObject* passed = gateAt(currentCheckPointValue)) passed->SetActive(false);
-    ++currentCheckPointValue;
-    bool remain = currentCheckPointValue < requiredCheckPointValue;
-    if (currentCheckPointValue == requiredCheckPointValue - 1 && screens)
-        screens->SetGameStartFinishLine(false);
-    if (remain) {
-        if (GameObject* next = gateAt(currentCheckPointValue)) next->SetActive(true);
+    if (course::Pass(level.checkPoints, level.roadGuards, currentCheckPointValue, screens)) {
         PlayCheckPointClip();
         return;
     }
-    SetAllActive(level.roadGuards, false);
 
     SetAllActive(level.checkPoints, false);
     if (GameObject* hud = statsUI.get()) hud->SetActive(false);
@@ -138,8 +125,7 @@ void DriftGameManager::GameLeave() {
     // A level left half-way leaves no gates or guards standing in the world.
     if (playedLevel_ >= 0 && playedLevel_ < levelCount()) {
         GameArea& level = DriftLevelsData[static_cast<std::size_t>(playedLevel_)];
-        SetAllActive(level.checkPoints, false);
-        SetAllActive(level.roadGuards, false);
+        course::Hide(level.checkPoints, level.roadGuards);
     }
     MissionArea::GameLeave();
 }

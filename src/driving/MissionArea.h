@@ -82,6 +82,8 @@ class MissionArea : public Component {
     static std::string TimerText(float secondsLeft);
     // Bar colour: red below 30 %, orange below 60 %, green from there.
     static ui::Color BandColor(float percent, ui::Color orange);
+    // Shows or hides every object of a list (checkpoints, road guards).
+    static void SetAllActive(const std::vector<Ref<GameObject>>& objects, bool active);
 
   protected:
     // Shared start steps for the missions' start operations (their Parts give the order).
@@ -102,8 +104,6 @@ class MissionArea : public Component {
     // While a level runs: the car-settings panel away, the HUD panel and the start props shown.
     void ShowPlayingProps();
     void PlayCheckPointClip();
-    // Shows or hides every object of a list (checkpoints, road guards).
-    static void SetAllActive(const std::vector<Ref<GameObject>>& objects, bool active);
 
   private:
     bool gameActive_ = false;

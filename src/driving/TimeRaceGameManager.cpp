@@ -42,9 +42,7 @@ void TimeRaceGameManager::StartTimeRaceGame() {
     currentCheckPointValue = 0;
     requiredCheckPointValue = static_cast<int>(level.checkPoints.size());
     // A retry starts the course afresh from its first gate.
-    SetAllActive(level.checkPoints, false);
-    if (!level.checkPoints.empty() && level.checkPoints.front()) level.checkPoints.front()->SetActive(true);
-    SetAllActive(level.roadGuards, true);
+    course::Begin(level.checkPoints, level.roadGuards);
     racing_ = true;
 
     SetGameActive();
@@ -87,19 +85,10 @@ void TimeRaceGameManager::UpdateCheckPointSystem() {
     if (playedLevel_ < 0 || playedLevel_ >= levelCount()) return;
     GameArea& level = timeRaceLevelsData[static_cast<std::size_t>(playedLevel_)];
 
-    auto gateAt = [&level](int i) -> GameObject* {
-        if (i < 0 || i >= static_cast<int>(level.checkPoints.size())) return nullptr;
-        return level.checkPoints[static_cast<std::size_t>(i)].get();
-    };
-    if (GameObject* passed = gateAt(currentCheckPointValue)) passed->SetActive(false);
-    ++currentCheckPointValue;
-    if (currentCheckPointValue == requiredCheckPointValue - 1) screens->SetGameStartFinishLine(false);
-    if (currentCheckPointValue < requiredCheckPointValue) {
-        if (GameObject* next = gateAt(currentCheckPointValue)) next->SetActive(true);
+    if (course::Pass(level.checkPoints, level.roadGuards, currentCheckPointValue, screens)) {
         PlayCheckPointClip();
         return;
     }
-    SetAllActive(level.roadGuards, false);
 
     SetAllActive(level.checkPoints, false);
     if (GameObject* hud = statsUI.get()) hud->SetActive(false);
@@ -116,8 +105,7 @@ void TimeRaceGameManager::GameLeave() {
     racing_ = false;
     if (playedLevel_ >= 0 && playedLevel_ < levelCount()) {
         GameArea& level = timeRaceLevelsData[static_cast<std::size_t>(playedLevel_)];
-        SetAllActive(level.checkPoints, false);
-        SetAllActive(level.roadGuards, false);
+        course::Hide(level.checkPoints, level.roadGuards);
     }
     MissionArea::GameLeave();
 }

@@ -188,44 +188,27 @@ std::size_t LevelCount(const content::MissionArea& area, const std::vector<conte
     return std::min(recs.size(), area.courses.size());
 }
 
-void AddDriftArea(const content::MissionArea& area, const std::vector<content::MissionLevelRecord>& levels,
-                  const MissionSceneRefs& refs) {
+// One area of a course mission: its object and shared parts, a course per level with its record, its HUD.
+template <class Manager, class FillLevel, class BuildHud>
+void AddArea(const content::MissionArea& area, const std::vector<content::MissionLevelRecord>& levels,
+             const MissionSceneRefs& refs, std::vector<typename Manager::GameArea> Manager::*levelList,
+             FillLevel fillLevel, BuildHud buildHud) {
     std::string name = content::MissionKindName(area.kind) + std::to_string(area.id);
     GameObject& root = AreaRoot(area, name);
-    DriftGameManager& m = root.AddComponent<DriftGameManager>();
+    Manager& m = root.AddComponent<Manager>();
     WireShared(m, root, area, refs);
     std::vector<content::MissionLevelRecord> recs = content::LevelsOf(levels, area.kind, area.id);
     std::size_t count = LevelCount(area, recs, name);
     for (std::size_t i = 0; i < count; ++i) {
         BuiltCourse course = BuildCourse(root.transform(), static_cast<int>(i + 1), area.courses[i], refs);
-        DriftGameManager::GameArea level;
-        level.requiredDriftValue = recs[i].driftM;
+        typename Manager::GameArea level;
         level.gameRewardValue = recs[i].reward;
         level.checkPoints = std::move(course.checkPoints);
         level.roadGuards = std::move(course.roadGuards);
-        m.DriftLevelsData.push_back(std::move(level));
+        fillLevel(level, recs[i]);
+        (m.*levelList).push_back(std::move(level));
     }
-    DriftHud(m, refs, name);
-}
-
-void AddTimeRaceArea(const content::MissionArea& area, const std::vector<content::MissionLevelRecord>& levels,
-                     const MissionSceneRefs& refs) {
-    std::string name = content::MissionKindName(area.kind) + std::to_string(area.id);
-    GameObject& root = AreaRoot(area, name);
-    TimeRaceGameManager& m = root.AddComponent<TimeRaceGameManager>();
-    WireShared(m, root, area, refs);
-    std::vector<content::MissionLevelRecord> recs = content::LevelsOf(levels, area.kind, area.id);
-    std::size_t count = LevelCount(area, recs, name);
-    for (std::size_t i = 0; i < count; ++i) {
-        BuiltCourse course = BuildCourse(root.transform(), static_cast<int>(i + 1), area.courses[i], refs);
-        TimeRaceGameManager::GameArea level;
-        level.timeRaceLeft = recs[i].timeS;
-        level.gameRewardValue = recs[i].reward;
-        level.checkPoints = std::move(course.checkPoints);
-        level.roadGuards = std::move(course.roadGuards);
-        m.timeRaceLevelsData.push_back(std::move(level));
-    }
-    TimeRaceHud(m, refs, name);
+    buildHud(m, refs, name);
 }
 
 }  // namespace
@@ -233,8 +216,21 @@ void AddTimeRaceArea(const content::MissionArea& area, const std::vector<content
 void AddCourseAreas(const content::MapData& map, const std::vector<content::MissionLevelRecord>& levels,
                     const MissionSceneRefs& refs) {
     for (const content::MissionArea& area : map.missionAreas) {
-        if (area.kind == content::MissionKind::Drift) AddDriftArea(area, levels, refs);
-        if (area.kind == content::MissionKind::TimeRace) AddTimeRaceArea(area, levels, refs);
+        if (area.kind == content::MissionKind::Drift) {
+            AddArea<DriftGameManager>(
+                area, levels, refs, &DriftGameManager::DriftLevelsData,
+                [](DriftGameManager::GameArea& l, const content::MissionLevelRecord& r) {
+                    l.requiredDriftValue = r.driftM;
+                },
+                DriftHud);
+        } else if (area.kind == content::MissionKind::TimeRace) {
+            AddArea<TimeRaceGameManager>(
+                area, levels, refs, &TimeRaceGameManager::timeRaceLevelsData,
+                [](TimeRaceGameManager::GameArea& l, const content::MissionLevelRecord& r) {
+                    l.timeRaceLeft = r.timeS;
+                },
+                TimeRaceHud);
+        }
     }
 }
 
