@@ -102,6 +102,15 @@ void CarrierGameManager::StartCarrierGame() {
         tempTrailer = Ref<GameObject>(trailer);
         if (TrailerLink* link = trailer.GetComponent<TrailerLink>()) {
             link->carrierGameManager = Ref<Component>(static_cast<Component&>(*this));
+            // Not before the car stands at the start: a car still waiting at the pick-up would hitch the
+            // new trailer and drag it along through the fade's transport.
+            link->SetEnabled(false);
+            Ref<TrailerLink> later(*link);
+            Invoke(
+                [later] {
+                    if (TrailerLink* l = later.get()) l->SetEnabled(true);
+                },
+                kFadeSeconds + kHitchArmDelaySeconds);
             Ref<CarrierGameManager> self(this);
             Ref<GameObject> mine(trailer);
             hitchSubscription_ = link->onHitch.Subscribe([self, mine](bool attached) {
@@ -113,7 +122,12 @@ void CarrierGameManager::StartCarrierGame() {
         trailer.SetActive(true);
     }
 
-    Show(trailerStartArea, true);
+    if (GameObject* pickUp = trailerStartArea.get()) {
+        // The marker lies under the level's trailer, wherever its pick-up is.
+        pickUp->transform().SetPositionAndRotation(level.carTrailerStartPos,
+                                                   QuatFromEuler({0.0f, level.carTrailerStartYaw, 0.0f}));
+        pickUp->SetActive(true);
+    }
     Show(attentionObj, true);
     SetHintScale(0.0f);
     TweenHint(1.0f, kHintGrowSeconds, kHintDelaySeconds);
@@ -209,7 +223,6 @@ void CarrierGameManager::TrailerParkControlsGameReward() {
     Show(attentionObj, false);
     PlayConnected();
     RemoveTrailer(kTrailerRemoveSeconds);
-    ClearCorners();
     WinLevel();
 }
 

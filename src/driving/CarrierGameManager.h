@@ -26,6 +26,7 @@ class CarrierGameManager final : public MissionArea {
     static constexpr float kHintShrinkSeconds = 0.4f;
     static constexpr float kHintRegrowSeconds = 0.65f;
     static constexpr double kTrailerRemoveSeconds = 1.0;
+    static constexpr double kHitchArmDelaySeconds = 0.1;  // after the fade, when the car has been moved
     static constexpr int kNitroRewardCode = 7;
 
     struct GameArea {

@@ -183,7 +183,7 @@ class SmashCarrierFixture : public DriveFixture {
                 return root;
             };
             a.carTrailerStartPos = kPickUp;
-            a.trailerFinishAreaPosition = kBay;
+            a.trailerFinishAreaPosition = kBay - m.transform().position();  // local to the area
             m.carrierLevelsData.push_back(std::move(a));
         }
         return m;
