@@ -19,8 +19,9 @@ namespace tv::mission_hud {
 inline constexpr float kPanelWidth = 470.0f;
 inline constexpr float kPad = 22.0f;
 inline constexpr float kInnerWidth = kPanelWidth - 2.0f * kPad;
-// Below the pause button (110 px) with the same gap the driving HUD keeps between its buttons.
-inline constexpr float kPanelTop = 134.0f;
+// Under the pause button and clear of the bonus banner (190 px tall at the top centre), which on a 16:9
+// screen reaches over the panel's right part; a drift mission shows both at once.
+inline constexpr float kPanelTop = 214.0f;
 
 // A hidden glass panel under the pause button, with the mission's colour on its accent line.
 ui::Image& Panel(ui::RectTransform& hudSafe, const std::string& name, float height, ui::Color accent);
