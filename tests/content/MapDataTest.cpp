@@ -165,7 +165,7 @@ TEST_F(MapDataTest, EachBrokenFieldGivesOneErrorNamingFileAndFieldPath) {
         {"/missionAreas/1/courses/2/checkpoints", Poses(13),
          "missionAreas[1].courses[2].checkpoints: has 13 checkpoints; a course has 1 to 12"},
         {"/missionAreas/0/courses/0/checkpoints/1/position",
-         {0, 0, 621},
+         {0, 0, 642},
          "missionAreas[0].courses[0].checkpoints[1]: is within 5 m of the checkpoint before it"},
         {"/missionAreas/0/courses/0/checkpointWidthM", 2,
          "missionAreas[0].courses[0].checkpointWidthM: is 2; it must lie between 4 and 40"},
