@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "content/MissionProps.h"
+#include "driving/CarGameManager.h"
 #include "driving/CheckPoint.h"
 #include "driving/DriftGameManager.h"
+#include "driving/DriveHud.h"
+#include "driving/DriveScreens.h"
+#include "driving/PauseMenu.h"
 #include "driving/TimeRaceGameManager.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Collider.h"
@@ -149,6 +153,46 @@ TEST_F(CourseAreaSetupTest, AnActiveGateOpensToItsFullWidthOverAboutHalfASecond)
     EXPECT_FLOAT_EQ(c->gate->transform().localScale().x, content::kCheckpointActiveScaleX);
     cp.SetActive(false);
     EXPECT_FLOAT_EQ(c->gate->transform().localScale().x, 0.0f);
+}
+
+bool Overlap(const ui::Rect& a, const ui::Rect& b) {
+    return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+}
+
+TEST_F(CourseAreaSetupTest, HudPanelsStayClearOfTheBannerAndEveryDrivingControlOnEachScreen) {
+    GameObject& driveHost = GameObject::Create("CarGameManager");
+    driveHost.AddComponent<AudioSource>().playOnAwake = false;
+    CarGameManager& drive = driveHost.AddComponent<CarGameManager>();
+    BuildCarGameScreens(*refs_.hudSafe, drive);
+    PauseMenu& pause = GameObject::Create("PauseMenu").AddComponent<PauseMenu>();
+    BuildPauseButton(*refs_.hudSafe, pause);
+    PauseMenu::Refs hudRefs;
+    BuildDriveHud(*refs_.hudSafe, hudRefs);
+    scenes::AddCourseAreas(map_, levels_, refs_);
+    auto* d = Area<DriftGameManager>("drift1");
+    auto* t = Area<TimeRaceGameManager>("timeRace2");
+    GameObject* banner = drive.skidCashScreen.get();
+    ASSERT_TRUE(banner);
+    banner->SetActive(true);
+    banner->transform().SetLocalScale(glm::vec3(1.0f));
+
+    for (glm::vec2 size : {glm::vec2(1280, 720), glm::vec2(2400, 1080), glm::vec2(800, 600)}) {
+        for (GameObject* panel : {d->statsUI.get(), t->statsUI.get()}) {
+            d->statsUI->SetActive(panel == d->statsUI.get());
+            t->statsUI->SetActive(panel == t->statsUI.get());
+            ui::UiSystem::Get().SetScreenSize(size);
+            ui::UiSystem::Get().Layout();
+            ui::Rect p = panel->GetComponent<ui::RectTransform>()->screenBounds();
+            EXPECT_GE(p.min.x, 0.0f);
+            EXPECT_LE(p.max().y, size.y);
+            EXPECT_FALSE(Overlap(p, banner->GetComponent<ui::RectTransform>()->screenBounds()))
+                << panel->name() << " under the banner at " << size.x << "x" << size.y;
+            for (ui::Button* b : FindObjectsOfType<ui::Button>()) {
+                EXPECT_FALSE(Overlap(p, ui::RectOf(*b).screenBounds()))
+                    << panel->name() << " over " << b->name() << " at " << size.x << "x" << size.y;
+            }
+        }
+    }
 }
 
 }  // namespace
