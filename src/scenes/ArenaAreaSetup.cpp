@@ -324,6 +324,7 @@ void CarrierHud(CarrierGameManager& m, const MissionSceneRefs& refs, const std::
     m.rewardSlider = Ref<ui::Slider>(bar.slider);
     m.rewardSliderBG = Ref<ui::Image>(bar.fill);
     reward.gameObject().SetActive(false);
+    m.rewardUiObj = Ref<GameObject>(reward.gameObject());
     m.statsUI = Ref<GameObject>(panel.gameObject());
 
     // The hint sign under the panel, unfolding downwards from its top edge.
