@@ -33,6 +33,9 @@ ui::RectTransform& Element(Transform& parent, const std::string& name, glm::vec2
 }
 
 constexpr glm::vec3 kHiddenX{0.0f, 1.0f, 1.0f};
+constexpr float kTitleY = 210.0f;  // result screens' titles, on their band
+constexpr float kBandHeight = 230.0f;
+constexpr float kBandPeakAlpha = 0.9f;
 constexpr glm::vec3 kHiddenY{1.0f, 0.0f, 1.0f};
 constexpr glm::vec3 kHidden{0.0f, 0.0f, 0.0f};
 
@@ -45,23 +48,29 @@ ui::RectTransform& ScreenRoot(Transform& parent, const std::string& name) {
     return r;
 }
 
-// A sideways fade, clear at both ends and solid in the middle: the band behind a screen's title.
+// Clear at the ends and soft at the top and bottom edges: the band behind a screen's title.
 std::shared_ptr<ui::ImageData> BandImage() {
     auto image = std::make_shared<ui::ImageData>();
     image->width = 128;
-    image->height = 4;
+    image->height = 32;
     image->rgba.resize(static_cast<std::size_t>(image->width * image->height) * 4);
-    for (int x = 0; x < image->width; ++x) {
-        float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(image->width);
-        float a = std::clamp(1.0f - std::abs(u - 0.5f) * 2.0f, 0.0f, 1.0f);
-        a = std::sqrt(a);
-        for (int y = 0; y < image->height; ++y) {
+    auto ramp = [](float u, float edge) { return std::clamp(std::min(u, 1.0f - u) / edge, 0.0f, 1.0f); };
+    for (int y = 0; y < image->height; ++y) {
+        float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(image->height);
+        for (int x = 0; x < image->width; ++x) {
+            float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(image->width);
+            float a = kBandPeakAlpha * std::sqrt(ramp(u, 0.5f)) * ramp(v, 0.2f);
             std::uint8_t* p = &image->rgba[static_cast<std::size_t>(y * image->width + x) * 4];
             p[0] = p[1] = p[2] = 255;
             p[3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
         }
     }
     return image;
+}
+
+// A band's colour: the screen's colour darkened, so that the white title on it reads.
+ui::Color BandColor(ui::Color c) {
+    return {c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, 0.0f};
 }
 
 // The two faded backgrounds every result screen has: the dimmed world and the coloured title band.
@@ -72,12 +81,12 @@ void Backgrounds(Transform& root, const char* dimName, const char* bandName, ui:
     ui::RectOf(d).SetAnchorPreset(ui::AnchorPreset::StretchAll);
     ui::RectOf(d).Stretch();
     dim = Ref<ui::Image>(d);  // a raycast target: nothing under a result screen takes a tap
-    ui::Image& b = ui::CreateImage(root, bandName, {band.r, band.g, band.b, 0.0f}, {1920.0f, 300.0f});
+    ui::Image& b = ui::CreateImage(root, bandName, BandColor(band), {1920.0f, kBandHeight});
     b.sprite.image = bandImage;
     b.raycastTarget = false;
     ui::RectOf(b).SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
-    ui::RectOf(b).SetSize({0.0f, 300.0f});
-    ui::RectOf(b).SetPosition({0.0f, 200.0f});
+    ui::RectOf(b).SetSize({0.0f, kBandHeight});
+    ui::RectOf(b).SetPosition({0.0f, kTitleY});
     bandRef = Ref<ui::Image>(b);
 }
 
@@ -157,10 +166,10 @@ void BuildStartScreen(ui::Canvas& canvas, GameUIRefs& refs) {
     ui::RectOf(caption).SetPosition({0.0f, 78.0f});
     ui::Label& prize = Text(p, "gameRewardAmountText", "", st::kFontLarge, true, {560.0f, 90.0f}, st::kCash);
     prize.alignment = ui::TextAlign::Left;
-    ui::RectOf(prize).SetPosition({60.0f, 10.0f});
+    ui::RectOf(prize).SetPosition({160.0f, 10.0f});
     ui::Label& sign = Text(p, "cashIcon", "$", st::kFontLarge, true, {60.0f, 90.0f}, st::kCash);
     sign.alignment = ui::TextAlign::Right;
-    ui::RectOf(sign).SetPosition({-250.0f, 10.0f});
+    ui::RectOf(sign).SetPosition({-165.0f, 10.0f});
     refs.gameRewardAmountText = Ref<ui::Label>(prize);
 
     ui::Button& start =
@@ -206,9 +215,9 @@ void BuildFailedScreen(Transform& canvas, GameUIRefs& refs, const std::shared_pt
     Transform& s = screen.transform();
     Backgrounds(s, "failedBG", "failedBGradient", st::kWarning, band, refs.failedBG, refs.failedBGradient);
     refs.failedTxtTrns = Ref<ui::RectTransform>(
-        Title(s, "failedTxtTrns", "failedTxt", Caption("missionFailed"), 200.0f, st::kText));
+        Title(s, "failedTxtTrns", "failedTxt", Caption("missionFailed"), kTitleY, st::kText));
     refs.failedTryAgainTrns = Ref<ui::RectTransform>(
-        Subtitle(s, "failedTryAgainTrns", "failedTryAgainTxt", Loc().Get("missionTryAgain"), 60.0f));
+        Subtitle(s, "failedTryAgainTrns", "failedTryAgainTxt", Loc().Get("missionTryAgain"), 40.0f));
 
     ui::RectTransform& row = Element(s, "fldScreenButtons", {1000.0f, 130.0f}, {0.0f, -130.0f}, kHiddenX);
     refs.fldScreenButtons = Ref<ui::RectTransform>(row);
@@ -227,9 +236,9 @@ void BuildNitroScreen(Transform& canvas, GameUIManager& manager, GameUIRefs& ref
     Transform& s = screen.transform();
     Backgrounds(s, "nitroBG", "nitroBGradient", st::kAccent, band, refs.nitroBG, refs.nitroBGradient);
     refs.nitroTxtTrns = Ref<ui::RectTransform>(
-        Title(s, "nitroTxtTrns", "nitroTxt", Caption("missionNitroTitle"), 200.0f, st::kText));
+        Title(s, "nitroTxtTrns", "nitroTxt", Caption("missionNitroTitle"), kTitleY, st::kText));
     refs.nitroTxtTrns2 = Ref<ui::RectTransform>(
-        Subtitle(s, "nitroTxtTrns2", "nitroTxt2", Loc().Get("missionNitroText"), 60.0f));
+        Subtitle(s, "nitroTxtTrns2", "nitroTxt2", Loc().Get("missionNitroText"), 40.0f));
 
     ui::RectTransform& tryAgain =
         Element(s, "nitroTryAgainButTrns", {560.0f, 130.0f}, {0.0f, -120.0f}, kHidden);
@@ -286,8 +295,8 @@ void BuildFinishedScreen(ui::Canvas& canvas, GameUIManager& manager, GameUIRefs&
     refs.finishedScreenChild = Ref<GameObject>(finished.gameObject());
     Transform& f = finished.transform();
     refs.finishTXTrns = Ref<ui::RectTransform>(
-        Title(f, "finishTXTrns", "finishTxt", Caption("missionFinished"), 200.0f, st::kText));
-    ui::RectTransform& goodJob = Element(f, "finishGoodJobTrns", {1000.0f, 90.0f}, {0.0f, 60.0f}, kHidden);
+        Title(f, "finishTXTrns", "finishTxt", Caption("missionFinished"), kTitleY, st::kText));
+    ui::RectTransform& goodJob = Element(f, "finishGoodJobTrns", {1000.0f, 90.0f}, {0.0f, 40.0f}, kHidden);
     Text(goodJob.transform(), "finishGoodJobTxt", Caption("missionGoodJob"), st::kFontLarge, true,
          {1000.0f, 90.0f}, st::kCash);
     refs.finishGoodJobTrns = Ref<ui::RectTransform>(goodJob);
