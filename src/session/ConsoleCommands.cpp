@@ -7,6 +7,9 @@
 #include <functional>
 #include <sstream>
 
+#include "driving/GameUIManager.h"
+#include "driving/MissionArea.h"
+#include "driving/MissionBot.h"
 #include "platform/automation/Console.h"
 #include "platform/automation/ObjectPath.h"
 #include "platform/engine/Engine.h"
@@ -283,6 +286,71 @@ void RegisterDrivingCommands(Console& c) {
     });
 }
 
+// The mission bot lives on one object of the scene; a scene change takes it away.
+MissionBot* FindMissionBot() {
+    GameObject* g = FindByPath("missionBot");
+    return g ? g->GetComponent<MissionBot>() : nullptr;
+}
+
+void RegisterBotCommands(Console& c) {
+    c.Register("bot", "bot mission drift|timeRace|smash|carrier [AREA_ID] | bot stop", 1, 3,
+               [](const CommandArgs& a) {
+                   if (a[0] == "stop" && a.size() == 1) {
+                       if (MissionBot* bot = FindMissionBot()) bot->Halt();
+                       return CommandResult::Ok();
+                   }
+                   if (a[0] != "mission" || a.size() < 2)
+                       return CommandResult::Error(
+                           "usage: bot mission drift|timeRace|smash|carrier [AREA_ID] | bot stop");
+                   const std::string& kind = a[1];
+                   if (kind != "drift" && kind != "timeRace" && kind != "smash" && kind != "carrier")
+                       return CommandResult::Error("unknown mission kind '" + kind +
+                                                   "' (drift, timeRace, smash, carrier)");
+                   long long id = -1;
+                   if (a.size() == 3 && (!ParseInt(a[2], id) || id < 0))
+                       return CommandResult::Error("'" + a[2] + "' is not an area id");
+                   if (!GameUIManager::TryInstance()) return CommandResult::Error("not in a driving scene");
+                   if (!VehicleRegistry::Get().playerVehicle()) return CommandResult::Error("no player car");
+                   // Retired areas are inactive objects: look among those too, to say so.
+                   std::vector<MissionArea*> areas;
+                   for (MissionArea* m : FindObjectsOfType<MissionArea>(true))
+                       if (kind == m->gameKind()) areas.push_back(m);
+                   std::sort(areas.begin(), areas.end(), [](const MissionArea* x, const MissionArea* y) {
+                       return x->areaId < y->areaId;
+                   });
+                   MissionArea* area = nullptr;
+                   for (MissionArea* m : areas) {
+                       bool live = m->gameObject().activeInHierarchy();
+                       if (id >= 0 && m->areaId == id) {
+                           if (!live) return CommandResult::Error(m->areaName() + " is retired");
+                           area = m;
+                           break;
+                       }
+                       if (id < 0 && live) {
+                           area = m;
+                           break;
+                       }
+                   }
+                   if (!area) {
+                       if (id >= 0) return CommandResult::Error("no " + kind + " area " + std::to_string(id));
+                       return CommandResult::Error(areas.empty() ? "no " + kind + " area in this scene"
+                                                                 : "every " + kind + " area is retired");
+                   }
+                   MissionBot* bot = FindMissionBot();
+                   if (!bot) bot = &GameObject::Create("missionBot").AddComponent<MissionBot>();
+                   bot->Play(*area);
+                   Ref<MissionBot> handle(bot);
+                   return CommandResult::Wait([handle]() -> std::optional<std::string> {
+                       MissionBot* b = handle.get();
+                       if (!b) return std::string("error: the bot went with the scene");
+                       if (b->phase() == MissionBot::Phase::Idle)
+                           return std::string("error: the bot was stopped");
+                       if (!b->done()) return std::nullopt;
+                       return b->result();
+                   });
+               });
+}
+
 void RegisterMiscCommands(Console& c, ConsoleContext& ctx) {
     c.Register(
         "echo", "echo TEXT", 0, -1,
@@ -313,6 +381,7 @@ void RegisterConsoleCommands(Console& console, ConsoleContext& context) {
     RegisterPrefCommands(console);
     RegisterUiCommands(console);
     RegisterDrivingCommands(console);
+    RegisterBotCommands(console);
     RegisterMiscCommands(console, context);
 }
 

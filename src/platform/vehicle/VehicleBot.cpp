@@ -11,6 +11,7 @@ namespace tv {
 namespace {
 
 constexpr float kPi = 3.14159265f;
+constexpr float kDriftEntryKmh = 40.0f;  // slowest speed a drift bend is entered at
 
 glm::vec3 Flat(glm::vec3 v) {
     v.y = 0.0f;
@@ -39,6 +40,8 @@ void VehicleBot::Reset() {
     driftMeters_ = 0.0f;
     havePos_ = false;
     backingTime_ = 0.0f;
+    backMin_ = 0.0f;
+    blockedTime_ = 0.0f;
     reversePhase_ = 0;
     stuckTime_ = 0.0f;
 }
@@ -155,18 +158,21 @@ void VehicleBot::SteerAt(VehicleController& c, glm::vec3 point, float kmh, Drive
         // Backing out of a point too tight to reach: reverse with the wheels turned away from it,
         // which swings the nose toward it.
         backingTime_ -= dt;
+        backMin_ -= dt;
         in.steer = -static_cast<float>(backSteer_);
         SpeedTo(c, -2.5f, in);
-        if (std::fabs(angle) < glm::radians(30.0f)) backingTime_ = 0.0f;
+        if (backMin_ <= 0.0f && std::fabs(angle) < glm::radians(30.0f)) backingTime_ = 0.0f;
         return;
     }
     float v = std::max(c.speed / 3.6f, 0.1f);
     float radius = std::max(4.5f, v * v / 6.0f);
     glm::vec2 centre(x >= 0.0f ? radius : -radius, 0.0f);
     bool inside = glm::length(glm::vec2(x, z) - centre) < radius * 0.95f;
-    if (inside && std::fabs(angle) > glm::radians(30.0f)) {
+    tooTight_ = inside && std::fabs(angle) > glm::radians(30.0f);
+    if (tooTight_) {
         if (c.speed < 6.0f) {
             backingTime_ = 2.5f;
+            backMin_ = 0.0f;
             backSteer_ = x >= 0.0f ? 1 : -1;
         }
         kmh = std::min(kmh, 8.0f);
@@ -174,6 +180,14 @@ void VehicleBot::SteerAt(VehicleController& c, glm::vec3 point, float kmh, Drive
     in.steer = std::clamp(angle / glm::radians(25.0f), -1.0f, 1.0f);
     float bend = std::min(1.0f, std::fabs(angle) / glm::radians(60.0f));
     SpeedTo(c, kmh * (1.0f - 0.6f * bend) / 3.6f, in);
+    // Pushing but not moving: something is in the way. Back off, turning a different way each time.
+    blockedTime_ = in.throttle > 0.3f && c.speed < 1.5f ? blockedTime_ + dt : 0.0f;
+    if (blockedTime_ > 1.5f) {
+        blockedTime_ = 0.0f;
+        backingTime_ = 2.5f;
+        backMin_ = 1.5f;
+        backSteer_ = (++blockedCount_ % 2) ? 1 : -1;
+    }
 }
 
 void VehicleBot::Flick(float side, float seconds, float throttle, DriveControls& in) {
@@ -236,7 +250,10 @@ void VehicleBot::FollowStep(VehicleController& c, bool drift) {
     if (next >= 0 && next != currentPoint) {
         // Slow in time for the bend at the point ahead.
         float turn = std::fabs(AngleTo(FlatDir(to), FlatDir(at(next) - at(currentPoint))));
-        float corner = std::max(18.0f, targetSpeedKmh * (1.0f - 0.65f * std::min(1.0f, turn / (kPi * 0.5f))));
+        // A drift takes the bend sliding, faster than grip would.
+        float slowest = drift ? kDriftEntryKmh : 18.0f;
+        float corner =
+            std::max(slowest, targetSpeedKmh * (1.0f - 0.65f * std::min(1.0f, turn / (kPi * 0.5f))));
         float v = c.speed / 3.6f, vc = corner / 3.6f;
         float brakeDist = std::max(0.0f, (v * v - vc * vc) / (2.0f * 5.0f)) + 4.0f;
         if (dist - arriveRadius * 0.5f < brakeDist) kmh = std::min(kmh, corner);
@@ -258,7 +275,7 @@ void VehicleBot::FollowStep(VehicleController& c, bool drift) {
         prevSlip_ = slip;
         switch (driftPhase_) {
             case 0:
-                if (c.speed > 35.0f && std::fabs(ev) > 25.0f && dist > 12.0f) {
+                if (c.speed > kDriftEntryKmh - 5.0f && std::fabs(ev) > 25.0f && dist > 8.0f && !tooTight_) {
                     driftPhase_ = 1;
                     phaseTime_ = 0.0f;
                     driftDirection = ev < 0.0f ? -1 : 1;
@@ -273,7 +290,7 @@ void VehicleBot::FollowStep(VehicleController& c, bool drift) {
                 HoldSlide(c, side, slip, rate, targetSpeedKmh, in);
                 bool aligned = ev * side < 8.0f;
                 bool lost = phaseTime_ > 0.8f && std::fabs(c.driftAngle) < 5.0f;
-                if (aligned || lost || dist < 6.0f) {
+                if (aligned || lost) {
                     driftPhase_ = 0;
                     phaseTime_ = 0.0f;
                 }

@@ -86,8 +86,12 @@ class VehicleBot final : public Component {
     glm::vec3 lastPos_{0.0f};
     bool havePos_ = false;
     float backingTime_ = 0.0f;  // > 0 while backing out of a too-tight point
+    float backMin_ = 0.0f;      // s the back-off lasts at least
     int backSteer_ = 0;
-    int reversePhase_ = 0;  // 0 set up in front, 1 back up, 2 pull forward for another try
+    float blockedTime_ = 0.0f;  // s pushing without moving
+    int blockedCount_ = 0;
+    bool tooTight_ = false;  // the point lies inside the circle the car can turn at its speed
+    int reversePhase_ = 0;   // 0 set up in front, 1 back up, 2 pull forward for another try
     float stuckTime_ = 0.0f;
 };
 

@@ -1,0 +1,590 @@
+#include "driving/MissionBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include <queue>
+
+#include "content/WorldLayout.h"
+#include "driving/CarrierGameManager.h"
+#include "driving/DriftGameManager.h"
+#include "driving/GameUIManager.h"
+#include "driving/MissionArea.h"
+#include "driving/SmashGameManager.h"
+#include "driving/SmashItem.h"
+#include "driving/TimeRaceGameManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/vehicle/PlayerVehicleInput.h"
+#include "platform/vehicle/TrailerLink.h"
+#include "platform/vehicle/VehicleBot.h"
+#include "platform/vehicle/VehicleRegistry.h"
+
+namespace tv {
+
+namespace {
+
+constexpr float kGateRadiusM = 3.5f;  // aim well inside a 14 m gate
+constexpr float kTapEverySeconds = 0.25f;
+constexpr float kBaseReachM = 20.0f;  // an area's start volume reaches about this far round its base
+
+bool Shown(const Ref<GameObject>& g) {
+    return g && g->activeInHierarchy();
+}
+
+// A player's tap: only a button that shows, uncovered, on screen takes it.
+bool Tap(const Ref<ui::Button>& b) {
+    if (!b || !b->gameObject().activeInHierarchy()) return false;
+    return ui::UiSystem::Get().ClickObject(b->gameObject()).empty();
+}
+
+std::vector<glm::vec3> Positions(const std::vector<Ref<GameObject>>& objects) {
+    std::vector<glm::vec3> out;
+    for (const Ref<GameObject>& g : objects)
+        if (g) out.push_back(g->transform().position());
+    return out;
+}
+
+float PlanarDistance(glm::vec3 a, glm::vec3 b) {
+    glm::vec2 d(a.x - b.x, a.z - b.z);
+    return glm::length(d);
+}
+
+// How close the straight run from a to b passes to p.
+float PassDistance(glm::vec3 a, glm::vec3 b, glm::vec3 p) {
+    glm::vec2 ab(b.x - a.x, b.z - a.z), ap(p.x - a.x, p.z - a.z);
+    float len2 = glm::dot(ab, ab);
+    float t = len2 > 1e-4f ? std::clamp(glm::dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(ap - ab * t);
+}
+
+// The map's roads as a graph of points along their centre lines (no step longer than kStepM); the ends a
+// crossing joins, and points of different roads that nearly touch, are linked.
+class RoadGraph {
+  public:
+    static constexpr float kStepM = 25.0f;
+    static constexpr float kJoinM = 14.0f;
+
+    explicit RoadGraph(const content::WorldLayout& layout) {
+        std::vector<std::pair<int, int>> ends;  // first and last node of each road
+        std::vector<int> roadOf;
+        for (const content::WorldRoad& road : layout.roads) {
+            int first = static_cast<int>(nodes_.size());
+            for (std::size_t i = 0; i < road.centreLine.size(); ++i) {
+                glm::vec3 p = road.centreLine[i];
+                if (i > 0) {
+                    glm::vec3 q = road.centreLine[i - 1];
+                    int pieces = static_cast<int>(std::ceil(glm::distance(p, q) / kStepM));
+                    for (int k = 1; k < pieces; ++k)
+                        Add(q + (p - q) * (static_cast<float>(k) / pieces), true);
+                }
+                Add(p, i > 0);
+                roadOf.resize(nodes_.size(), static_cast<int>(ends.size()));
+            }
+            ends.emplace_back(first, static_cast<int>(nodes_.size()) - 1);
+        }
+        for (const content::WorldCrossing& x : layout.crossings)
+            for (const content::CrossingConnection& a : x.connections)
+                for (const content::CrossingConnection& b : x.connections) {
+                    if (a.road < 0 || b.road < 0 || a.road >= static_cast<int>(ends.size()) ||
+                        b.road >= static_cast<int>(ends.size()))
+                        continue;
+                    auto endOf = [&](const content::CrossingConnection& c) {
+                        const auto& e = ends[static_cast<std::size_t>(c.road)];
+                        return c.end == content::RoadEnd::Start ? e.first : e.second;
+                    };
+                    Link(endOf(a), endOf(b));
+                }
+        for (std::size_t i = 0; i < nodes_.size(); ++i)
+            for (std::size_t j = i + 1; j < nodes_.size(); ++j)
+                if (roadOf[i] != roadOf[j] && PlanarDistance(nodes_[i], nodes_[j]) < kJoinM)
+                    Link(static_cast<int>(i), static_cast<int>(j));
+    }
+
+    // Road points from near `from` to near `to`, then `to` itself.
+    std::vector<glm::vec3> Route(glm::vec3 from, glm::vec3 to) const {
+        int a = Nearest(from), b = Nearest(to);
+        if (a < 0 || b < 0) return {to};
+        std::vector<float> cost(nodes_.size(), std::numeric_limits<float>::max());
+        std::vector<int> prev(nodes_.size(), -1);
+        using Item = std::pair<float, int>;
+        std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+        cost[static_cast<std::size_t>(a)] = 0.0f;
+        open.emplace(0.0f, a);
+        while (!open.empty()) {
+            auto [c, n] = open.top();
+            open.pop();
+            if (n == b) break;
+            if (c > cost[static_cast<std::size_t>(n)]) continue;
+            for (auto [m, w] : edges_[static_cast<std::size_t>(n)]) {
+                if (c + w < cost[static_cast<std::size_t>(m)]) {
+                    cost[static_cast<std::size_t>(m)] = c + w;
+                    prev[static_cast<std::size_t>(m)] = n;
+                    open.emplace(c + w, m);
+                }
+            }
+        }
+        std::vector<glm::vec3> route;
+        if (a != b && prev[static_cast<std::size_t>(b)] < 0) return {to};
+        for (int n = b; n >= 0; n = n == a ? -1 : prev[static_cast<std::size_t>(n)])
+            route.push_back(nodes_[static_cast<std::size_t>(n)]);
+        std::reverse(route.begin(), route.end());
+        // Join the road ahead rather than turn back to its nearest point.
+        if (route.size() > 1 && PlanarDistance(from, route[1]) < PlanarDistance(route[0], route[1]))
+            route.erase(route.begin());
+        route.push_back(to);
+        return route;
+    }
+
+  private:
+    void Add(glm::vec3 p, bool linkToPrevious) {
+        nodes_.push_back(p);
+        edges_.emplace_back();
+        int n = static_cast<int>(nodes_.size()) - 1;
+        if (linkToPrevious) Link(n - 1, n);
+    }
+    void Link(int a, int b) {
+        if (a == b) return;
+        float w = glm::distance(nodes_[static_cast<std::size_t>(a)], nodes_[static_cast<std::size_t>(b)]);
+        edges_[static_cast<std::size_t>(a)].emplace_back(b, w);
+        edges_[static_cast<std::size_t>(b)].emplace_back(a, w);
+    }
+    int Nearest(glm::vec3 p) const {
+        int best = -1;
+        float d = std::numeric_limits<float>::max();
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            float di = PlanarDistance(p, nodes_[i]);
+            if (di < d) {
+                d = di;
+                best = static_cast<int>(i);
+            }
+        }
+        return best;
+    }
+
+    std::vector<glm::vec3> nodes_;
+    std::vector<std::vector<std::pair<int, float>>> edges_;
+};
+
+// Near enough to drive straight at; farther, the roads lead there.
+constexpr float kStraightToM = 120.0f;
+
+std::vector<glm::vec3> RouteTo(glm::vec3 from, glm::vec3 to) {
+    if (PlanarDistance(from, to) < kStraightToM) return {to};
+    static const RoadGraph graph(content::DriveMapLayout());
+    return graph.Route(from, to);
+}
+
+}  // namespace
+
+void MissionBot::Play(MissionArea& area) {
+    area_ = &area;
+    result_.clear();
+    pending_.clear();
+    won_ = false;
+    elapsed_ = phaseTime_ = 0.0f;
+    followedFrom_ = -1;
+    ringStage_ = 0;
+    carrierStage_ = 0;
+    smashTarget_.Reset();
+    level_ = area.currentLevel;
+    phase_ = LevelStarted() ? Phase::WaitGo : Phase::ToBase;
+    if (VehicleController* car = Car()) {
+        // The bot's hands replace the player's devices until it is done.
+        if (auto* input = car->GetComponent<PlayerVehicleInput>(); input && input->enabled()) {
+            input->SetEnabled(false);
+            playerInput_ = input;
+        }
+        if (VehicleBot* hands = Hands()) {
+            hands->SetEnabled(true);
+            hands->Stop();
+        }
+    }
+}
+
+void MissionBot::Halt() {
+    if (phase_ != Phase::Done && phase_ != Phase::Idle) result_ = "stopped";
+    phase_ = Phase::Idle;
+    if (VehicleBot* hands = hands_.get()) {
+        hands->Stop();
+        hands->SetEnabled(false);
+    }
+    if (VehicleController* car = Car()) car->input = {};
+    if (PlayerVehicleInput* input = playerInput_.get()) input->SetEnabled(true);
+    playerInput_.Reset();
+}
+
+void MissionBot::OnDestroy() {
+    Halt();
+}
+
+VehicleController* MissionBot::Car() const {
+    return VehicleRegistry::Get().playerVehicle().get();
+}
+
+VehicleBot* MissionBot::Hands() {
+    VehicleController* car = Car();
+    if (!car) return nullptr;
+    VehicleBot* hands = hands_.get();
+    if (hands && &hands->gameObject() == &car->gameObject()) return hands;
+    hands = car->GetComponent<VehicleBot>();
+    if (!hands) hands = &car->gameObject().AddComponent<VehicleBot>();
+    hands_ = hands;
+    return hands;
+}
+
+std::string MissionBot::Progress() const {
+    MissionArea* a = area_.get();
+    if (!a) return "";
+    char buf[160] = "";
+    if (auto* d = dynamic_cast<DriftGameManager*>(a))
+        std::snprintf(buf, sizeof buf, "gates %d/%d, drift %.0f of %.0f m", d->currentCheckPointValue,
+                      d->requiredCheckPointValue, d->currentDriftValue, d->requiredDriftValue);
+    else if (auto* t = dynamic_cast<TimeRaceGameManager*>(a))
+        std::snprintf(buf, sizeof buf, "gates %d/%d, %.1f s left", t->currentCheckPointValue,
+                      t->requiredCheckPointValue, t->currentTimeLeft);
+    else if (auto* m = dynamic_cast<SmashGameManager*>(a))
+        std::snprintf(buf, sizeof buf, "%d points, %.1f s left", m->currentSmashPoint, m->currentTimeLeft);
+    else if (auto* c = dynamic_cast<CarrierGameManager*>(a))
+        std::snprintf(buf, sizeof buf, "hitched %s, corners %d%d%d%d, %.1f s left",
+                      c->isHitched() ? "yes" : "no", c->isCollFrontLeft, c->isCollFrontRight,
+                      c->isCollRearLeft, c->isCollRearRight, c->currentTimeLeft);
+    return buf;
+}
+
+void MissionBot::Finish(const std::string& result) {
+    if (MissionArea* a = area_.get())
+        Log::Info("MissionBot: {} {} after {:.1f} s ({})", a->areaName(), result, elapsed_, Progress());
+    Halt();
+    result_ = result;
+    phase_ = Phase::Done;
+}
+
+void MissionBot::Fail(const std::string& reason) {
+    Finish("failed " + std::to_string(level_ + 1) + " " + reason);
+}
+
+bool MissionBot::LevelStarted() const {
+    // A started level has put its base away; an idle area shows it.
+    MissionArea* a = area_.get();
+    return a && a->gameObject().activeInHierarchy() && a->baseMarker && !a->baseMarker->activeSelf();
+}
+
+void MissionBot::Update() {
+    if (phase_ == Phase::Idle || phase_ == Phase::Done) return;
+    const float dt = static_cast<float>(Engine::Current().time().deltaTime());
+    elapsed_ += dt;
+    phaseTime_ += dt;
+    MissionArea* a = area_.get();
+    GameUIManager* ui = GameUIManager::TryInstance();
+    VehicleController* car = Car();
+    VehicleBot* hands = Hands();
+    if (!a || !ui || !car || !hands) {
+        Fail(!a ? "the area is gone" : !ui ? "no mission screens" : "no player car");
+        return;
+    }
+    auto next = [&](Phase p) {
+        phase_ = p;
+        phaseTime_ = 0.0f;
+    };
+    switch (phase_) {
+        case Phase::ToBase: {
+            glm::vec3 base = a->transform().position();
+            // The start screen is this area's while the car stands in its volume.
+            bool atBase = PlanarDistance(car->transform().position(), base) < kBaseReachM;
+            if (atBase && ui->isGameScreenActive && Shown(ui->gameStartScreen)) {
+                hands->Stop();
+                next(Phase::PressStart);
+                break;
+            }
+            bool following = hands->mode == VehicleBot::Mode::FollowPoints && !hands->points.empty() &&
+                             PlanarDistance(hands->points.back(), base) < 0.5f;
+            if (!following || (hands->finished() && !atBase))
+                hands->Follow(RouteTo(car->transform().position(), base), cruiseKmh, 5.0f, false);
+            if (phaseTime_ > approachSeconds) Fail("stuck");
+            break;
+        }
+        case Phase::PressStart:
+            if (!ui->isGameScreenActive || !Shown(ui->gameStartScreen)) {
+                if (LevelStarted()) {
+                    level_ = a->currentLevel;
+                    next(Phase::WaitGo);
+                } else if (phaseTime_ > 2.0f) {
+                    next(Phase::ToBase);  // rolled out of the volume
+                }
+                break;
+            }
+            if (std::fmod(phaseTime_, kTapEverySeconds) < dt && Tap(ui->GameStartButton)) {
+                level_ = a->currentLevel;
+                next(Phase::WaitGo);
+            }
+            if (phaseTime_ > 10.0f) Fail("stuck");
+            break;
+        case Phase::WaitGo:
+            hands->Stop();
+            // The fade and the move to the start come first; "GO!" sets isGameNow.
+            if (phaseTime_ > 1.0f && ui->isGameNow && LevelStarted()) {
+                level_ = a->currentLevel;
+                followedFrom_ = -1;
+                ringStage_ = 0;
+                carrierStage_ = -1;
+                smashTarget_.Reset();
+                next(Phase::Playing);
+            } else if (phaseTime_ > 20.0f) {
+                Fail("stuck");
+            }
+            break;
+        case Phase::Playing: {
+            if (ReadResult()) {
+                hands->Stop();
+                next(Phase::Result);
+                break;
+            }
+            std::string kind = a->gameKind();
+            if (kind == "drift")
+                PlayDrift();
+            else if (kind == "timeRace")
+                PlayTimeRace();
+            else if (kind == "smash")
+                PlaySmash();
+            else
+                PlayCarrier();
+            if (logEverySeconds > 0.0f && std::fmod(phaseTime_, logEverySeconds) < dt) {
+                glm::vec3 p = car->transform().position();
+                Log::Info("MissionBot: {} at {:.1f} s: car at {:.0f} {:.0f}, {:.0f} km/h{}, {}",
+                          a->areaName(), phaseTime_, p.x, p.z, car->speed,
+                          car->driftingNow ? " drifting" : "", Progress());
+            }
+            if (phaseTime_ > levelSeconds) Fail("stuck");
+            break;
+        }
+        case Phase::Result:
+            hands->Stop();
+            if (std::fmod(phaseTime_, kTapEverySeconds) < dt && TapResultButtons()) Finish(pending_);
+            if (phaseTime_ > 30.0f) Finish(pending_);
+            break;
+        default:
+            break;
+    }
+}
+
+bool MissionBot::ReadResult() {
+    GameUIManager& ui = GameUIManager::Instance();
+    MissionArea& a = *area_;
+    std::string level = std::to_string(level_ + 1);
+    if (Shown(ui.finishedScreen)) {
+        won_ = true;
+        pending_ = "won " + level + " " + std::to_string(a.levelReward(level_));
+        return true;
+    }
+    if (Shown(ui.faildScreen) || Shown(ui.adNitroScreen)) {
+        won_ = false;
+        pending_ =
+            "failed " + level + " " + (std::string(a.gameKind()) == "drift" ? "short of drift" : "time out");
+        return true;
+    }
+    return false;
+}
+
+bool MissionBot::TapResultButtons() {
+    GameUIManager& ui = GameUIManager::Instance();
+    MissionArea& a = *area_;
+    if (won_) {
+        bool more = a.currentLevel < a.maxLevel;
+        if (Tap(more && continueAfterWin ? ui.finishedContinueButton : ui.finishedLeaveButton)) return true;
+        Tap(ui.noThanksButtonReward);  // the double-cash offer comes first
+        return false;
+    }
+    if (Tap(ui.leaveButton)) return true;
+    Tap(ui.noThanksButtonNitro);  // the nitro offer comes first
+    return false;
+}
+
+void MissionBot::FollowCourse(const std::vector<glm::vec3>& gates, int passed, bool drift) {
+    VehicleBot& hands = *Hands();
+    const float dt = static_cast<float>(Engine::Current().time().deltaTime());
+    passed = std::clamp(passed, 0, static_cast<int>(gates.size()));
+    if (passed >= static_cast<int>(gates.size())) {
+        hands.Stop();
+        return;
+    }
+    // The bot's own count running past the gate the mission waits for means it was missed: go back.
+    aheadTime_ = hands.currentPoint > nextGateAt_ || hands.finished() ? aheadTime_ + dt : 0.0f;
+    if (passed != followedFrom_ || aheadTime_ > 3.0f) {
+        // Gates far apart are joined along the roads.
+        std::vector<glm::vec3> route;
+        glm::vec3 from = Car()->transform().position();
+        nextGateAt_ = -1;
+        for (std::size_t i = static_cast<std::size_t>(passed); i < gates.size(); ++i) {
+            std::vector<glm::vec3> leg = RouteTo(from, gates[i]);
+            route.insert(route.end(), leg.begin(), leg.end());
+            if (nextGateAt_ < 0) nextGateAt_ = static_cast<int>(route.size()) - 1;
+            from = gates[i];
+        }
+        float kmh = drift ? 60.0f : cruiseKmh + 20.0f;
+        if (drift)
+            hands.DriftThrough(route, kmh, kGateRadiusM + 1.5f);
+        else
+            hands.Follow(route, kmh, kGateRadiusM, false);
+        followedFrom_ = passed;
+        aheadTime_ = 0.0f;
+    }
+}
+
+bool MissionBot::DriftOnARing(glm::vec3 keepClearOf) {
+    // The nearest open round place (a pad, a turning circle) that keeps clear of the last gate.
+    struct Ring {
+        glm::vec3 centre;
+        float radius;
+    };
+    static const std::vector<Ring> rings = [] {
+        std::vector<Ring> out;
+        content::WorldLayout layout = content::DriveMapLayout();
+        for (const content::WorldPad& pad : layout.pads) out.push_back({pad.centre, 25.0f});
+        for (const content::WorldRoad& road : layout.roads) {
+            const auto& line = road.centreLine;
+            if (line.size() < 8 || glm::distance(line.front(), line.back()) > 1.0f) continue;
+            glm::vec3 c(0.0f);
+            for (glm::vec3 p : line) c += p;
+            c /= static_cast<float>(line.size());
+            float r = 0.0f;
+            for (glm::vec3 p : line) r += PlanarDistance(p, c);
+            r /= static_cast<float>(line.size());
+            if (r < 60.0f) out.push_back({c, std::max(10.0f, r * 0.5f)});
+        }
+        return out;
+    }();
+    glm::vec3 here = Car()->transform().position();
+    const Ring* best = nullptr;
+    for (const Ring& r : rings) {
+        if (PlanarDistance(r.centre, keepClearOf) < r.radius + 25.0f) continue;
+        if (PlanarDistance(r.centre, here) > 400.0f) continue;
+        if (!best || PlanarDistance(r.centre, here) < PlanarDistance(best->centre, here)) best = &r;
+    }
+    if (!best) return false;
+    VehicleBot& hands = *Hands();
+    if (ringStage_ == 0) {
+        hands.Follow(RouteTo(here, best->centre + glm::vec3(best->radius, 0.0f, 0.0f)), cruiseKmh, 6.0f,
+                     false);
+        ringStage_ = 1;
+    } else if (ringStage_ == 1 && hands.finished()) {
+        std::vector<glm::vec3> ring;
+        for (int k = 0; k < 10; ++k) {
+            float a = static_cast<float>(k) * 0.62831853f;  // a tenth of a turn, anticlockwise from above
+            ring.push_back(best->centre + best->radius * glm::vec3(std::cos(a), 0.0f, -std::sin(a)));
+        }
+        hands.DriftThrough(ring, 55.0f, 6.0f);
+        hands.loop = true;
+        ringStage_ = 2;
+    }
+    return true;
+}
+
+void MissionBot::PlayDrift() {
+    auto& d = static_cast<DriftGameManager&>(*area_);
+    if (level_ < 0 || level_ >= static_cast<int>(d.DriftLevelsData.size())) return;
+    std::vector<glm::vec3> gates = Positions(d.DriftLevelsData[static_cast<std::size_t>(level_)].checkPoints);
+    const int n = static_cast<int>(gates.size());
+    int passed = d.currentCheckPointValue;
+    bool shortOfDrift = d.currentDriftValue < d.requiredDriftValue;
+    if (passed == n - 1 && shortOfDrift) {
+        // Short of the total before the last gate: slide round an open place until the meter has paid in
+        // enough (a drift counts once its banner closes), then take the last gate.
+        if (DriftOnARing(gates.back())) return;
+        if (ringStage_ == 0) {
+            VehicleBot& hands = *Hands();
+            hands.mode = VehicleBot::Mode::DriftCircle;
+            ringStage_ = 3;
+        }
+        return;
+    }
+    if (ringStage_ != 0) {
+        ringStage_ = 0;
+        followedFrom_ = -1;
+    }
+    FollowCourse(gates, passed, true);
+}
+
+void MissionBot::PlayTimeRace() {
+    auto& t = static_cast<TimeRaceGameManager&>(*area_);
+    if (level_ < 0 || level_ >= static_cast<int>(t.timeRaceLevelsData.size())) return;
+    FollowCourse(Positions(t.timeRaceLevelsData[static_cast<std::size_t>(level_)].checkPoints),
+                 t.currentCheckPointValue, false);
+}
+
+void MissionBot::PlaySmash() {
+    auto& s = static_cast<SmashGameManager&>(*area_);
+    if (level_ < 0 || level_ >= static_cast<int>(s.smashLevelsData.size())) return;
+    VehicleBot& hands = *Hands();
+    glm::vec3 here = Car()->transform().position();
+    std::vector<glm::vec3> minus;
+    std::vector<SmashItem*> plus;
+    for (const Ref<GameObject>& g : s.smashLevelsData[static_cast<std::size_t>(level_)].gameItems) {
+        if (!g || !g->activeInHierarchy()) continue;
+        SmashItem* item = g->GetComponent<SmashItem>();
+        if (!item) continue;
+        if (item->isPlusPoint)
+            plus.push_back(item);
+        else
+            minus.push_back(g->transform().position());
+    }
+    SmashItem* target = static_cast<SmashItem*>(smashTarget_.get());
+    bool live = target && target->gameObject().activeInHierarchy();
+    if (!live || hands.finished()) {
+        // The nearest plus item whose run does not pass over a minus item; any, at a cost, otherwise.
+        target = nullptr;
+        float best = std::numeric_limits<float>::max();
+        for (SmashItem* item : plus) {
+            glm::vec3 p = item->transform().position();
+            float cost = PlanarDistance(here, p);
+            for (glm::vec3 m : minus)
+                if (PassDistance(here, p, m) < 2.5f) cost += 60.0f;
+            if (cost < best) {
+                best = cost;
+                target = item;
+            }
+        }
+        smashTarget_ = target;
+        if (target)
+            hands.RamPoint(target->transform().position(), 35.0f);
+        else
+            hands.Stop();
+    }
+}
+
+void MissionBot::PlayCarrier() {
+    auto& c = static_cast<CarrierGameManager&>(*area_);
+    VehicleBot& hands = *Hands();
+    TrailerLink* link = c.tempTrailer ? c.tempTrailer->GetComponent<TrailerLink>() : nullptr;
+    if (!link) {
+        hands.Stop();
+        return;
+    }
+    Transform& t = link->transform();
+    if (!link->isAttached()) {
+        glm::vec3 hitch = t.TransformPoint(link->hitchPoint);
+        bool moved = PlanarDistance(hitch, hands.reverseTarget) > 1.0f;
+        if (carrierStage_ != 0 || moved || (hands.finished() && phaseTime_ > 1.0f)) {
+            hands.hitchOffset = link->carHitchPoint;
+            hands.ReverseTo(hitch, t.forward());
+            carrierStage_ = 0;
+        }
+        return;
+    }
+    if (carrierStage_ == 1 || !Shown(c.trailerFinishArea)) return;
+    Transform& bay = c.trailerFinishArea->transform();
+    glm::vec3 axis = bay.forward();
+    axis.y = 0.0f;
+    axis = glm::normalize(axis);
+    glm::vec3 centre = bay.position();
+    // Come in along the bay from the side the car is on.
+    if (glm::dot(axis, centre - Car()->transform().position()) < 0.0f) axis = -axis;
+    float carAhead = -link->carHitchPoint.z + link->hitchPoint.z;
+    hands.TowTo(centre + axis * carAhead, axis);
+    carrierStage_ = 1;
+}
+
+}  // namespace tv

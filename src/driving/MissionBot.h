@@ -1,0 +1,85 @@
+#pragma once
+// The reference player of the missions: drives the player car to an area's base, taps start, waits for
+// "GO!", plays the level as a player would (through the car's controls, with the VehicleBot's hands) and
+// taps its way off the result screen. It reads the missions' public state to know where to drive; it
+// never moves the car or calls a mission to win. Put it on a scene object and call Play(); done() turns
+// true with result() "won LEVEL PRIZE" or "failed LEVEL REASON" (LEVEL counted from 1).
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+
+namespace tv {
+
+class MissionArea;
+class VehicleBot;
+class VehicleController;
+class PlayerVehicleInput;
+
+class MissionBot final : public Component {
+  public:
+    enum class Phase { Idle, ToBase, PressStart, WaitGo, Playing, Result, Done };
+
+    // After a win: continue into the next level (true) or leave the area (false). The last level always
+    // leaves, which retires the area.
+    bool continueAfterWin = true;
+    float approachSeconds = 300.0f;  // simulated: reaching the base and its start screen
+    float levelSeconds = 600.0f;     // simulated: one level from "GO!" to its result screen
+    float cruiseKmh = 70.0f;
+    float logEverySeconds = 0.0f;  // > 0: log the play's progress this often (simulated seconds)
+
+    // Plays the current level of the area. A level already running (after a continue) is played on.
+    void Play(MissionArea& area);
+    // Hands the car back to the player; a level in play is left as it stands.
+    void Halt();
+
+    Phase phase() const { return phase_; }
+    bool done() const { return phase_ == Phase::Done; }
+    const std::string& result() const { return result_; }
+    // What the mission's counters say now ("gates 2/5, drift 120 of 300 m").
+    std::string Progress() const;
+    // Simulated seconds from Play() to the result.
+    float elapsed() const { return elapsed_; }
+
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    VehicleController* Car() const;
+    VehicleBot* Hands();
+    void Finish(const std::string& result);
+    void Fail(const std::string& reason);
+    void PlayDrift();
+    void PlayTimeRace();
+    void PlaySmash();
+    void PlayCarrier();
+    // Follows a course from the mission's checkpoint index on; returns the checkpoints' positions.
+    void FollowCourse(const std::vector<glm::vec3>& gates, int passed, bool drift);
+    // Drives to an open round place and drifts round it; false when there is none near.
+    bool DriftOnARing(glm::vec3 keepClearOf);
+    bool ReadResult();
+    bool TapResultButtons();
+    bool LevelStarted() const;
+
+    Ref<MissionArea> area_;
+    Ref<VehicleBot> hands_;
+    Ref<PlayerVehicleInput> playerInput_;
+    bool addedHands_ = false;
+    Phase phase_ = Phase::Idle;
+    std::string result_;
+    std::string pending_;  // the result read from the screen, reported once a button has been tapped
+    bool won_ = false;
+    int level_ = 0;  // the level in play, from 0
+    float elapsed_ = 0.0f, phaseTime_ = 0.0f;
+    int followedFrom_ = -1;  // the checkpoint index the course was last set from
+    float aheadTime_ = 0.0f;
+    int ringStage_ = 0;     // drifting for the total: 0 not, 1 on the way, 2 round the ring, 3 in place
+    int nextGateAt_ = 0;    // where the next gate sits in the bot's route
+    int carrierStage_ = 0;  // 0 back onto the trailer, 1 tow to the bay
+    Ref<Component> smashTarget_;
+};
+
+}  // namespace tv
