@@ -69,7 +69,14 @@ void MissionArea::Init() {
     if (currentLevel < 0) currentLevel = 0;
     initDone_ = true;
     SetBaseLevelText();
-    if (currentLevel >= maxLevel) RetireArea();
+    if (currentLevel >= maxLevel) {
+        RetireArea();
+        return;
+    }
+    if (enteredBeforeInit_) {
+        enteredBeforeInit_ = false;
+        OfferStartScreen();
+    }
 }
 
 void MissionArea::SetBaseLevelText() {
@@ -111,7 +118,15 @@ void MissionArea::Update() {
 }
 
 void MissionArea::OnTriggerEnter(Collider& other) {
-    if (!initDone_ || !IsPlayerCar(other)) return;
+    if (!IsPlayerCar(other)) return;
+    if (!initDone_) {
+        enteredBeforeInit_ = true;
+        return;
+    }
+    OfferStartScreen();
+}
+
+void MissionArea::OfferStartScreen() {
     GameUIManager* screens = Screens();
     if (!screens || screens->isGameScreenActive) return;
     screens->isGameScreenActive = true;
@@ -128,7 +143,9 @@ void MissionArea::OnTriggerEnter(Collider& other) {
 }
 
 void MissionArea::OnTriggerExit(Collider& other) {
-    if (!ownsStartScreen_ || !IsPlayerCar(other)) return;
+    if (!IsPlayerCar(other)) return;
+    enteredBeforeInit_ = false;
+    if (!ownsStartScreen_) return;
     GameUIManager* screens = Screens();
     if (!screens || !screens->isGameScreenActive) return;
     ownsStartScreen_ = false;

@@ -111,6 +111,9 @@ class MissionArea : public Component {
     // This area opened the start screen and the car has not started or left since: only then may the
     // car leaving the volume close it (another area's screen, or a running level, is not ours to close).
     bool ownsStartScreen_ = false;
+    // The car was already inside when the scene started, before Init: offered once Init has run.
+    bool enteredBeforeInit_ = false;
+    void OfferStartScreen();
 };
 
 }  // namespace tv

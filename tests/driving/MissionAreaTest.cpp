@@ -65,6 +65,17 @@ TEST_F(MissionAreaTest, WinningTheLastLevelSavesItAndRetiresTheAreaForGood) {
     EXPECT_FALSE(again.gameObject().activeSelf());
 }
 
+TEST_F(MissionAreaTest, ACarAlreadyInsideWhenTheSceneStartsIsOfferedTheStartOnceTheAreaIsReady) {
+    DriftGameManager& m = DriftArea("drift1", 1, car_->transform().position(), {2});
+    Frames(2);  // the volume reports the car before the area has read its level
+    EXPECT_FALSE(screens_->isGameScreenActive);
+    Seconds(0.3);
+    EXPECT_TRUE(screens_->isGameScreenActive);
+    EXPECT_TRUE(Shown(screens_->gameStartScreen));
+    Press(screens_->GameStartButton);
+    EXPECT_TRUE(m.isDriftGameActive());
+}
+
 TEST_F(MissionAreaTest, LeavingTheVolumeClosesTheStartScreenAndFreesItForAnotherArea) {
     DriftGameManager& a = DriftArea("drift1", 1, {0, 0, 100}, {2});
     TimeRaceGameManager& b = TimeRaceArea("timeRace1", 1, {100, 0, 100}, {2});
