@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include "driving/DriftGameManager.h"
+#include "driving/GameUIManager.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/localization/Localization.h"
 #include "platform/store/PreferenceStore.h"
@@ -84,5 +87,47 @@ void BM_DriveSceneFrameDrifting(benchmark::State& state) {
     state.counters["drifting_share"] = frames ? static_cast<double>(drifting) / frames : 0.0;
 }
 BENCHMARK(BM_DriveSceneFrameDrifting)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The same scene with a drift mission running: the car rolls into the first drift area, its level is
+// started from the start screen, and a bot drives the course while the HUD rule, the gates and the
+// screens run each frame.
+void BM_DriveSceneFrameMission(benchmark::State& state) {
+    Game game;
+    game.Load("2NormalFreeSorunsuzFinish");
+    tv::VehicleController* car = tv::VehicleRegistry::Get().playerVehicle().get();
+    tv::DriftGameManager* area = nullptr;
+    for (tv::DriftGameManager* a : tv::FindObjectsOfType<tv::DriftGameManager>())
+        if (!area && a->isActiveAndEnabled()) area = a;
+    if (!car || !area || !area->baseMarker) {
+        state.SkipWithError("no player car or no drift area");
+        return;
+    }
+    for (int i = 0; i < 30; ++i) game.engine().RunFrame(kFrame);  // the areas' Init
+    glm::vec3 base = area->baseMarker->transform().position();
+    tv::VehicleRegistry::Get().TransportPlayer(base + glm::vec3(0, 0.5f, 0), glm::quat(1, 0, 0, 0));
+    for (int i = 0; i < 60; ++i) game.engine().RunFrame(kFrame);
+    tv::GameUIManager& screens = tv::GameUIManager::Instance();
+    if (!screens.GameStartButton || !screens.GameStartButton->Click()) {
+        state.SkipWithError("the start screen did not open");
+        return;
+    }
+    for (int i = 0; i < 60 * 10 && !screens.isGameNow; ++i) game.engine().RunFrame(kFrame);
+    car->gameObject().GetComponent<tv::PlayerVehicleInput>()->SetEnabled(false);
+    tv::VehicleBot& bot = car->gameObject().AddComponent<tv::VehicleBot>();
+    for (const auto& level : area->DriftLevelsData)
+        for (const auto& gate : level.checkPoints)
+            if (gate && bot.points.size() < level.checkPoints.size())
+                bot.points.push_back(gate->transform().position());
+    bot.targetSpeedKmh = 50.0f;
+    int running = 0, frames = 0;
+    for (auto _ : state) {
+        game.engine().RunFrame(kFrame);
+        running += screens.isGameNow;
+        ++frames;
+    }
+    if (running == 0) state.SkipWithError("no mission ran");
+    state.counters["mission_share"] = frames ? static_cast<double>(running) / frames : 0.0;
+}
+BENCHMARK(BM_DriveSceneFrameMission)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
