@@ -9,6 +9,7 @@
 #include "driving/PauseMenu.h"
 #include "driving/TimeRaceGameManager.h"
 #include "platform/engine/Transform.h"
+#include "platform/localization/Localization.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Ui.h"
@@ -65,6 +66,8 @@ T* Area(const std::string& name) {
 class CourseAreaSetupTest : public EngineFixture {
   protected:
     CourseAreaSetupTest() {
+        Loc().SetDeviceLocaleOverride("en_US");
+        Loc().LoadDefaultTable();
         engine().GetService<PhysicsWorld>();
         ui::Canvas& canvas = ui::CreateCanvas("DriveCanvas");
         refs_.hudSafe = &ui::CreateSafeArea(canvas);
@@ -153,6 +156,29 @@ TEST_F(CourseAreaSetupTest, AnActiveGateOpensToItsFullWidthOverAboutHalfASecond)
     EXPECT_FLOAT_EQ(c->gate->transform().localScale().x, content::kCheckpointActiveScaleX);
     cp.SetActive(false);
     EXPECT_FLOAT_EQ(c->gate->transform().localScale().x, 0.0f);
+}
+
+TEST_F(CourseAreaSetupTest, TheShippedMapAndRecordsBuildEveryCourseAreaWithoutAComplaint) {
+    content::MapDataResult map = content::LoadMapAsset();
+    ASSERT_TRUE(map.ok()) << map.error;
+    content::MissionLevelsResult levels = content::LoadMissionLevels();
+    ASSERT_TRUE(levels.ok()) << levels.error;
+    LogCapture log;
+    scenes::AddCourseAreas(map.map, levels.levels, refs_);
+    EXPECT_EQ(log.errorCount(), 0);
+    int areas = 0;
+    for (const content::MissionArea& a : map.map.missionAreas) {
+        if (a.kind != MissionKind::Drift && a.kind != MissionKind::TimeRace) continue;
+        ++areas;
+        std::string name = content::MissionKindName(a.kind) + std::to_string(a.id);
+        MissionArea* area = a.kind == MissionKind::Drift
+                                ? static_cast<MissionArea*>(Area<DriftGameManager>(name))
+                                : Area<TimeRaceGameManager>(name);
+        ASSERT_TRUE(area) << name;
+        EXPECT_EQ(area->levelCount(), static_cast<int>(a.courses.size())) << name;
+        for (int l = 0; l < area->levelCount(); ++l) EXPECT_GT(area->levelReward(l), 0) << name << " " << l;
+    }
+    EXPECT_GE(areas, 4);
 }
 
 bool Overlap(const ui::Rect& a, const ui::Rect& b) {
