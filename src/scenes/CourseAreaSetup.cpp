@@ -149,13 +149,14 @@ void DriftHud(DriftGameManager& m, const MissionSceneRefs& refs, const std::stri
     ui::Image& panel = hud::Panel(holder, "driftStatsUI", 262.0f, kDriftAccent);
     Transform& p = panel.transform();
     hud::Title(p, "driftTitle", Loc().Get("driftGameName"), kDriftAccent, IconShape::Drift);
-    m.currentDriftStatsText = Ref<ui::Label>(
-        hud::Value(p, "currentDriftStatsText", "0", {0.0f, 80.0f}, {170.0f, 60.0f}, st::kFontTitle, true));
+    m.currentDriftStatsText =
+        Ref<ui::Label>(hud::Value(p, "currentDriftStatsText", "0", {0.0f, 80.0f}, {170.0f, 60.0f},
+                                  st::kFontTitle, true, ui::TextAlign::Right));
     ui::Label& slash =
-        hud::Value(p, "driftSlash", "/", {170.0f, 88.0f}, {24.0f, 48.0f}, st::kFontBody, false);
+        hud::Value(p, "driftSlash", "/", {176.0f, 88.0f}, {24.0f, 48.0f}, st::kFontBody, false);
     slash.color = st::kTextSecondary;
     ui::Label& required =
-        hud::Value(p, "requiredDriftStatsText", "0", {194.0f, 88.0f}, {140.0f, 48.0f}, st::kFontBody, false);
+        hud::Value(p, "requiredDriftStatsText", "0", {202.0f, 88.0f}, {130.0f, 48.0f}, st::kFontBody, false);
     required.color = st::kTextSecondary;
     m.requiredDriftStatsText = Ref<ui::Label>(required);
     m.driftPercentText = Ref<ui::Label>(hud::Value(p, "driftPercentText", "%0", {326.0f, 88.0f},
