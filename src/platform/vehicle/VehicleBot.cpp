@@ -11,6 +11,7 @@ namespace tv {
 namespace {
 
 constexpr float kPi = 3.14159265f;
+constexpr float kStopRadiusM = 0.7f;
 constexpr float kDriftEntryKmh = 40.0f;  // slowest speed a drift bend is entered at
 
 glm::vec3 Flat(glm::vec3 v) {
@@ -53,6 +54,7 @@ void VehicleBot::Follow(std::vector<glm::vec3> route, float kmh, float radius, b
     arriveRadius = radius;
     loop = false;
     stopAtEnd = stop;
+    stopRadius = kStopRadiusM;
     Reset();
 }
 
@@ -181,7 +183,7 @@ void VehicleBot::SteerAt(VehicleController& c, glm::vec3 point, float kmh, Drive
     float bend = std::min(1.0f, std::fabs(angle) / glm::radians(60.0f));
     SpeedTo(c, kmh * (1.0f - 0.6f * bend) / 3.6f, in);
     // Pushing but not moving: something is in the way. Back off, turning a different way each time.
-    blockedTime_ = in.throttle > 0.3f && c.speed < 1.5f ? blockedTime_ + dt : 0.0f;
+    blockedTime_ = in.throttle > 0.3f && c.speed < 4.0f ? blockedTime_ + dt : 0.0f;
     if (blockedTime_ > 1.5f) {
         blockedTime_ = 0.0f;
         backingTime_ = 2.5f;
@@ -331,16 +333,23 @@ void VehicleBot::ReverseStep(VehicleController& c) {
     }
     if (reversePhase_ == 0 || reversePhase_ == 2) {
         if (points.empty()) {
+            float u = glm::dot(Flat(pos - h), d), e = glm::dot(Flat(pos - h), side);
+            bool facing = glm::dot(FlatDir(c.transform().forward()), d) > std::cos(glm::radians(20.0f));
+            if (reversePhase_ == 0 && facing && u > hitchBack + 1.5f && std::fabs(e) < 1.0f) {
+                reversePhase_ = 1;  // already in line in front of it
+                stuckTime_ = 0.0f;
+                return;
+            }
             // Line up in front of the target, facing the heading; come round the side when behind it.
-            float u = glm::dot(Flat(pos - h), d);
-            float s = glm::dot(Flat(pos - h), side) >= 0.0f ? 1.0f : -1.0f;
+            float s = e >= 0.0f ? 1.0f : -1.0f;
             if (reversePhase_ == 0 && u < hitchBack + 3.0f)
                 points.push_back(h + d * 6.0f + side * (s * 9.0f));
-            if (reversePhase_ == 0) points.push_back(h + d * (hitchBack + 3.0f));
-            points.push_back(h + d * (hitchBack + 11.0f));
+            if (reversePhase_ == 0 && u < hitchBack + 3.0f) points.push_back(h + d * (hitchBack + 3.0f));
+            points.push_back(h + d * std::max(hitchBack + 11.0f, u + 8.0f));
             currentPoint = 0;
-            targetSpeedKmh = 15.0f;
-            arriveRadius = 2.0f;
+            targetSpeedKmh = 20.0f;
+            arriveRadius = 2.5f;
+            stopRadius = 1.5f;
             loop = false;
             stopAtEnd = true;
         }
@@ -374,7 +383,7 @@ void VehicleBot::ReverseStep(VehicleController& c) {
     float a = std::atan2(glm::dot(to, right), -glm::dot(to, fwd));
     DriveControls in;
     in.steer = std::clamp(a / glm::radians(20.0f), -1.0f, 1.0f);
-    SpeedTo(c, -std::clamp(0.5f * u + 0.3f, 0.4f, 2.0f), in);
+    SpeedTo(c, -std::clamp(0.5f * u + 0.3f, 0.4f, 3.0f), in);
     stuckTime_ = c.speed < 0.3f ? stuckTime_ + dt : 0.0f;
     c.input = in;
 }

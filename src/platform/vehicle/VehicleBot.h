@@ -31,7 +31,7 @@ class VehicleBot final : public Component {
     bool stopAtEnd = false;  // without loop: brake to a stop on the last point rather than pass it
     float targetSpeedKmh = 60.0f;
     float arriveRadius = 6.0f;  // m: a point counts as reached within this distance
-    float stopRadius = 0.7f;    // m: how close a stop on the last point must come
+    float stopRadius = 0.7f;    // m: how close a stop on the last point must come (Follow sets 0.7)
     int currentPoint = 0;
 
     // Drift circle: turn direction (-1 left, 1 right), entry speed, slip angle to hold.

@@ -118,8 +118,9 @@ TEST_F(VehicleBotTest, BacksOntoATrailerAndTowsItIntoABay) {
         glm::vec3 trailerAt;
         float trailerYawDeg;
     };
-    // In front to the side at an angle; behind the car facing across.
-    for (Case k : {Case{{25, 0, 30}, 60.0f}, Case{{-10, 0, -35}, -90.0f}}) {
+    // Straight behind in line (how a level starts); in front to the side at an angle; behind the car
+    // facing across.
+    for (Case k : {Case{{0, 0, -8}, 0.0f}, Case{{25, 0, 30}, 60.0f}, Case{{-10, 0, -35}, -90.0f}}) {
         SCOPED_TRACE(k.trailerYawDeg);
         GameObject& troot = GameObject::Create("trailer");
         glm::quat yaw = glm::angleAxis(glm::radians(k.trailerYawDeg), glm::vec3(0, 1, 0));
