@@ -80,26 +80,27 @@ glm::quat Yaw(float deg) {
 
 // ---- checkpoint gate ----
 
-constexpr float kGateHeightM = 4.6f;
+constexpr float kGateHeightM = 5.8f;
 
 std::shared_ptr<Mesh> CheckpointMesh(float widthM) {
     return ContentCache::Get().GetMesh(Key("checkpoint", widthM), [widthM] {
         // Built at the active scale's inverse along X, so that the animated scale gives widthM.
         const float sx = 1.0f / kCheckpointActiveScaleX;
-        const float half = widthM * 0.5f * sx, post = 0.45f * sx, h = kGateHeightM;
+        const float half = (widthM * 0.5f - 0.4f) * sx, post = 0.8f * sx, h = kGateHeightM, deep = 0.7f;
         MeshBuilder b("checkpointGate");
-        // Local +Z is up and −Y the driving direction's back (the object stands turned about X).
-        b.SetColor(kDarkGrey);
-        for (float s : {-1.0f, 1.0f}) b.AddBox({s * half, 0, h * 0.5f}, {post, 0.45f, h});
-        b.AddBox({0, 0, h}, {2 * half + post, 0.45f, 0.5f});
+        // Local +Z is up and Y the driving direction (the object stands turned about X).
         b.SetColor(kWhite);
-        for (float s : {-1.0f, 1.0f}) b.AddBox({s * half, 0, 0.15f}, {post * 1.4f, 0.7f, 0.3f});
+        for (float s : {-1.0f, 1.0f}) b.AddBox({s * half, 0, h * 0.5f}, {post, deep, h});
+        b.SetColor(kDarkGrey);
+        b.AddBox({0, 0, h + 0.1f}, {2 * half + post, deep, 1.3f});
+        for (float s : {-1.0f, 1.0f}) b.AddBox({s * half, 0, 0.2f}, {post * 1.5f, deep * 1.5f, 0.4f});
         b.BeginSubmesh();
+        // Self-lit: a band across the beam on both faces and a strip up each post's inner face, so the
+        // gate reads from far down the road and in any light.
         b.SetColor(kGateCyan);
-        // Glow strips on the inner faces and along the beam, facing both ways.
+        b.AddBox({0, 0, h + 0.1f}, {2 * half - post, deep + 0.04f, 0.9f});
         for (float s : {-1.0f, 1.0f})
-            b.AddBox({s * (half - post * 0.55f), 0, h * 0.5f}, {post * 0.2f, 0.5f, h - 0.4f});
-        b.AddBox({0, 0, h - 0.3f}, {2 * half - post, 0.5f, 0.14f});
+            b.AddBox({s * (half - post * 0.5f), 0, h * 0.5f}, {post * 0.3f, deep * 0.7f, h - 0.5f});
         return b.Build();
     });
 }
@@ -107,7 +108,7 @@ std::shared_ptr<Mesh> CheckpointMesh(float widthM) {
 // ---- banners ----
 
 constexpr float kBannerHeightM = 1.3f;
-constexpr float kArchHeightM = 5.6f;
+constexpr float kArchHeightM = 7.8f;  // above a gate under it
 
 Image BannerImage(bool finish) {
     Image img;
@@ -208,7 +209,7 @@ std::shared_ptr<Mesh> GuardMesh(int units) {
 // ---- base marker ----
 
 constexpr float kMarkerPostM = 4.2f;
-constexpr float kMarkerBoardM = 2.6f;
+constexpr float kMarkerBoardM = 3.0f;
 constexpr float kBeaconHeightM = 14.0f;
 
 void AddEmblem(MeshBuilder& b, MissionKind kind, float cy, float z) {
@@ -259,17 +260,18 @@ std::shared_ptr<Mesh> MarkerMesh(MissionKind kind) {
         b.AddBox({0, kMarkerPostM * 0.5f, 0}, {0.3f, kMarkerPostM, 0.3f});
         b.SetColor(kDarkGrey);
         b.AddBox({0, boardY, 0}, {kMarkerBoardM + 0.2f, kMarkerBoardM + 0.2f, 0.2f});
+        // The face is self-lit, so the sign reads the same with the sun behind it.
+        b.BeginSubmesh();
         b.SetColor(c);
         b.AddFlatQuad({-kMarkerBoardM * 0.5f, boardY - kMarkerBoardM * 0.5f, front},
                       {kMarkerBoardM * 0.5f, boardY - kMarkerBoardM * 0.5f, front},
                       {kMarkerBoardM * 0.5f, boardY + kMarkerBoardM * 0.5f, front},
                       {-kMarkerBoardM * 0.5f, boardY + kMarkerBoardM * 0.5f, front});
-        AddEmblem(b, kind, boardY + 0.35f, front + 0.01f);
+        AddEmblem(b, kind, boardY + 0.62f, front + 0.01f);
         // The level number's plate, below the emblem.
         b.SetColor(kDarkGrey);
-        b.AddFlatQuad({-0.6f, boardY - 1.2f, front + 0.01f}, {0.6f, boardY - 1.2f, front + 0.01f},
-                      {0.6f, boardY - 0.35f, front + 0.01f}, {-0.6f, boardY - 0.35f, front + 0.01f});
-        b.BeginSubmesh();
+        b.AddFlatQuad({-0.75f, boardY - 1.4f, front + 0.01f}, {0.75f, boardY - 1.4f, front + 0.01f},
+                      {0.75f, boardY - 0.3f, front + 0.01f}, {-0.75f, boardY - 0.3f, front + 0.01f});
         // A tall beacon behind the board, seen from across the map.
         b.SetColor(c);
         AddFrustum(b, {0, kMarkerPostM + kMarkerBoardM + 0.1f, -0.3f}, 0.22f, 0.1f,
@@ -305,25 +307,51 @@ void AddSpectator(MeshBuilder& b, glm::vec3 at, float yawDeg, int look) {
     b.ResetTransform();
 }
 
+// Where the sign and the crowd stand, in the start pose's frame (+Z ahead): ahead and to the sides on a
+// course, where the chase camera sees them; behind the fence in an arena, where the car cannot reach
+// them; beside the car in the trailer yard, clear of the trailer behind it.
+struct StartLayout {
+    glm::vec3 sign;
+    float signYawDeg;
+    glm::vec3 crowd[2];  // first spectator of each group
+    glm::vec3 step;      // from one spectator to the next
+    float crowdYawDeg[2];
+};
+
+StartLayout LayoutFor(MissionKind kind) {
+    switch (kind) {
+        case MissionKind::Smash:
+            return {{9, 0, -9}, 180, {{-14, 0, -8}, {5, 0, -8}}, {2.1f, 0, 0.3f}, {0, 0}};
+        case MissionKind::Carrier:
+            return {{9, 0, 8}, 0, {{-8, 0, 2}, {8.5f, 0, 12}}, {0, 0, 2.1f}, {90, -90}};
+        default:
+            return {{9, 0, 12}, 0, {{-10.5f, 0, 5}, {10.5f, 0, 15}}, {0.3f, 0, 2.1f}, {90, -90}};
+    }
+}
+
 std::shared_ptr<Mesh> StartPropsMesh(MissionKind kind) {
     return ContentCache::Get().GetMesh(fmt::format("mission/startProps/{}", static_cast<int>(kind)), [kind] {
         MeshBuilder b("startProps");
-        // A sign board on two legs to the right of the start, facing back along the road.
-        const glm::vec3 sign(8.5f, 0, 2.0f);
+        const StartLayout l = LayoutFor(kind);
+        // A board on two legs in the mission's colour, facing the car.
+        b.SetTransform(Placement(l.sign, l.signYawDeg));
         b.SetColor(kSteel);
-        for (float x : {-1.1f, 1.1f}) b.AddBox(sign + glm::vec3(x, 1.4f, 0), {0.15f, 2.8f, 0.15f});
+        for (float x : {-1.3f, 1.3f}) b.AddBox({x, 1.5f, 0}, {0.15f, 3.0f, 0.15f});
         b.SetColor(kDarkGrey);
-        b.AddBox(sign + glm::vec3(0, 3.3f, 0), {3.0f, 1.2f, 0.15f});
+        b.AddBox({0, 3.6f, 0}, {3.4f, 1.4f, 0.15f});
         b.SetColor(KindColor(kind));
-        b.AddFlatQuad(sign + glm::vec3(1.4f, 2.78f, -0.09f), sign + glm::vec3(-1.4f, 2.78f, -0.09f),
-                      sign + glm::vec3(-1.4f, 3.82f, -0.09f), sign + glm::vec3(1.4f, 3.82f, -0.09f));
-        // Spectators on both sides, back from the road, facing it.
+        b.AddFlatQuad({1.6f, 3.0f, -0.09f}, {-1.6f, 3.0f, -0.09f}, {-1.6f, 4.2f, -0.09f},
+                      {1.6f, 4.2f, -0.09f});
+        b.SetColor(kWhite);
+        b.AddFlatQuad({1.5f, 2.95f, -0.1f}, {-1.5f, 2.95f, -0.1f}, {-1.5f, 3.1f, -0.1f}, {1.5f, 3.1f, -0.1f});
+        b.ResetTransform();
         int n = 0;
-        for (float side : {-1.0f, 1.0f}) {
+        for (int group = 0; group < 2; ++group) {
             for (int i = 0; i < 4; ++i) {
-                const float z = -3.0f + 2.1f * static_cast<float>(i) + (side > 0 ? 0.6f : 0.0f);
-                const float x = side * (10.5f + 0.8f * Hash01(static_cast<std::uint32_t>(n), 3));
-                AddSpectator(b, {x, 0, z}, side > 0 ? -90.0f : 90.0f, n);
+                const glm::vec3 jitter(Hash01(static_cast<std::uint32_t>(n), 3) * 0.6f, 0,
+                                       Hash01(static_cast<std::uint32_t>(n), 5) * 0.6f);
+                AddSpectator(b, l.crowd[group] + l.step * static_cast<float>(i) + jitter,
+                             l.crowdYawDeg[group], n);
                 ++n;
             }
         }
@@ -497,10 +525,10 @@ TextMesh3D& BuildBaseMarker(GameObject& root, MissionKind kind) {
     AddSolidAndGlow(marker, MarkerMesh(kind));
     GameObject& number = GameObject::Create("LevelNumber", &root.transform());
     // The text reads from its −Z side; the marker from its +Z side.
-    number.transform().SetLocalPosition({0, kMarkerPostM + kMarkerBoardM * 0.5f - 0.78f, 0.15f});
+    number.transform().SetLocalPosition({0, kMarkerPostM + kMarkerBoardM * 0.5f - 0.85f, 0.15f});
     number.transform().SetLocalRotation(Yaw(180.0f));
     auto& text = number.AddComponent<TextMesh3D>();
-    text.characterSizeM = 0.8f;
+    text.characterSizeM = 1.0f;
     text.color = colors::kWhite;
     text.SetPixelsPerLine(96);
     text.SetText("1");
