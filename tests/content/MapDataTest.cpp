@@ -42,7 +42,7 @@ json DriftArea(int id, glm::vec3 base) {
         {"position", {base.x, base.y, base.z}},
         {"radiusM", 5},
         {"start", Pose(base + glm::vec3(0, 0.5f, 20))},
-        {"headerKey", "DriftGameName"},
+        {"headerKey", "driftGameName"},
         {"headerSub", "1"},
         {"courses", json::array({json{{"checkpoints", json::array({Pose(base + glm::vec3(0, 0, 60))})}}})}};
 }
@@ -240,7 +240,7 @@ TEST_F(MapDataTest, PlacementsForMissionsCamerasGatesAndDiamondsAreRead) {
     EXPECT_EQ(r.map.missionAreas[0].kind, MissionKind::TimeRace);
     EXPECT_EQ(r.map.missionAreas[0].base.yawDeg, 90.0f);
     EXPECT_EQ(r.map.missionAreas[0].start.position, glm::vec3(10, 0.5f, 60));
-    EXPECT_EQ(r.map.missionAreas[0].headerKey, "DriftGameName");
+    EXPECT_EQ(r.map.missionAreas[0].headerKey, "driftGameName");
     ASSERT_EQ(r.map.missionAreas[0].courses.size(), 1u);
     EXPECT_EQ(r.map.missionAreas[0].courses[0].checkpointWidthM, 14.0f) << "the default width";
     ASSERT_EQ(r.map.speedCameras.size(), 1u);

@@ -11,6 +11,7 @@
 #include "content/MapData.h"
 #include "content/MissionLevels.h"
 #include "content/WorldPlan.h"
+#include "platform/assets/AssetReader.h"
 #include "platform/vehicle/TrailerLink.h"
 #include "support/TestEngine.h"
 
@@ -129,6 +130,8 @@ class MissionContentTest : public test::EngineFixture {
 };
 
 TEST_F(MissionContentTest, StartVolumesStandBesideTheRoadsApartFromEverythingElse) {
+    const AssetData table = Assets().Read("localization/ui_table.tsv");
+    ASSERT_TRUE(table) << table.error;
     for (const MissionArea& a : map_.missionAreas) {
         SCOPED_TRACE(Name(a));
         const glm::vec2 base = Flat(a.base.position);
@@ -141,7 +144,8 @@ TEST_F(MissionContentTest, StartVolumesStandBesideTheRoadsApartFromEverythingEls
         zones.zones = map_.layout.zones;
         zones.ramps = map_.layout.ramps;
         EXPECT_GT(KeepOutDistance(zones, base), a.radiusM);
-        EXPECT_FALSE(a.headerKey.empty());
+        EXPECT_NE(table.bytes->find("\n" + a.headerKey + "\t"), std::string::npos)
+            << a.headerKey << " is a key of the string table";
         EXPECT_FALSE(a.headerSub.empty());
         ExpectOnTheGroundInsideTheMap(a.start.position, "start");
     }
