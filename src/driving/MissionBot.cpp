@@ -15,6 +15,7 @@
 #include "driving/SmashGameManager.h"
 #include "driving/SmashItem.h"
 #include "driving/TimeRaceGameManager.h"
+#include "platform/automation/ObjectPath.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/UiSystem.h"
@@ -29,7 +30,10 @@ namespace {
 
 constexpr float kGateRadiusM = 3.5f;  // aim well inside a 14 m gate
 constexpr float kTapEverySeconds = 0.25f;
-constexpr float kBaseReachM = 20.0f;  // an area's start volume reaches about this far round its base
+constexpr float kBaseReachM = 20.0f;
+constexpr float kBaseStopM = 2.5f;
+constexpr float kRingSlideSeconds = 8.0f;
+constexpr float kRingGripSeconds = 2.5f;  // an area's start volume reaches about this far round its base
 
 bool Shown(const Ref<GameObject>& g) {
     return g && g->activeInHierarchy();
@@ -67,6 +71,7 @@ class RoadGraph {
   public:
     static constexpr float kStepM = 25.0f;
     static constexpr float kJoinM = 14.0f;
+    static constexpr float kLaneOffsetM = 3.5f;  // clear of a 4 m pad on the centre line
 
     explicit RoadGraph(const content::WorldLayout& layout) {
         std::vector<std::pair<int, int>> ends;  // first and last node of each road
@@ -135,6 +140,16 @@ class RoadGraph {
         // Join the road ahead rather than turn back to its nearest point.
         if (route.size() > 1 && PlanarDistance(from, route[1]) < PlanarDistance(route[0], route[1]))
             route.erase(route.begin());
+        // Keep to the right-hand lane: boost pads sit on the centre line.
+        std::vector<glm::vec3> lane = route;
+        for (std::size_t i = 0; i < route.size(); ++i) {
+            glm::vec3 ahead = route[std::min(i + 1, route.size() - 1)] - route[i > 0 ? i - 1 : 0];
+            ahead.y = 0.0f;
+            if (glm::length(ahead) < 1e-3f) continue;
+            ahead = glm::normalize(ahead);
+            lane[i] += glm::vec3(ahead.z, 0.0f, -ahead.x) * kLaneOffsetM;
+        }
+        route = std::move(lane);
         route.push_back(to);
         return route;
     }
@@ -171,11 +186,50 @@ class RoadGraph {
 
 // Near enough to drive straight at; farther, the roads lead there.
 constexpr float kStraightToM = 120.0f;
+constexpr float kPadClearM = 4.5f;     // a pad is 4 x 7 m
+constexpr float kPadSideStepM = 3.5f;  // a car 1.8 m wide this far off the pad's middle misses it
+
+// A boost pad driven against throws the car back: go round those that push the other way.
+std::vector<glm::vec3> AroundBoostPads(glm::vec3 from, const std::vector<glm::vec3>& route) {
+    GameObject* pads = FindByPath("BoostPads");
+    if (!pads || route.empty()) return route;
+    std::vector<glm::vec3> out;
+    glm::vec3 a = from;
+    for (glm::vec3 b : route) {
+        glm::vec3 dir = b - a;
+        dir.y = 0.0f;
+        float len = glm::length(dir);
+        if (len > 1.0f) {
+            dir /= len;
+            glm::vec3 side(dir.z, 0.0f, -dir.x);
+            for (Transform* pad : pads->transform().children()) {
+                glm::vec3 p = pad->position(), push = pad->forward();
+                if (glm::dot(push, dir) > 0.5f) continue;
+                if (PlanarDistance(b, p) < kPadClearM) {
+                    // A point on the pad (a gate may stand there) moves off it, still inside the gate.
+                    float s = glm::dot(b - p, side) < 0.0f ? -1.0f : 1.0f;
+                    b = p + side * (s * kPadSideStepM);
+                    continue;
+                }
+                if (PassDistance(a, b, p) > kPadClearM) continue;
+                float along = glm::dot(p - a, dir);
+                if (along < 0.0f || along > len) continue;
+                // Pass it on the side the run already leans to, the right when dead on.
+                float s = glm::dot(a + dir * along - p, side) < 0.0f ? -1.0f : 1.0f;
+                for (float k : {-kPadClearM * 1.5f, kPadClearM * 1.5f})
+                    out.push_back(p + dir * k + side * (s * kPadClearM));
+            }
+        }
+        out.push_back(b);
+        a = b;
+    }
+    return out;
+}
 
 std::vector<glm::vec3> RouteTo(glm::vec3 from, glm::vec3 to) {
-    if (PlanarDistance(from, to) < kStraightToM) return {to};
+    if (PlanarDistance(from, to) < kStraightToM) return AroundBoostPads(from, {to});
     static const RoadGraph graph(content::DriveMapLayout());
-    return graph.Route(from, to);
+    return AroundBoostPads(from, graph.Route(from, to));
 }
 
 }  // namespace
@@ -290,6 +344,12 @@ void MissionBot::Update() {
         phase_ = p;
         phaseTime_ = 0.0f;
     };
+    if (logEverySeconds > 0.0f && std::fmod(phaseTime_, logEverySeconds) < dt) {
+        glm::vec3 p = car->transform().position();
+        Log::Info("MissionBot: {} phase {} at {:.1f} s: car at {:.0f} {:.0f}, {:.0f} km/h{}, {}",
+                  a->areaName(), static_cast<int>(phase_), phaseTime_, p.x, p.z, car->speed,
+                  car->driftingNow ? " drifting" : "", Progress());
+    }
     switch (phase_) {
         case Phase::ToBase: {
             glm::vec3 base = a->transform().position();
@@ -302,8 +362,13 @@ void MissionBot::Update() {
             }
             bool following = hands->mode == VehicleBot::Mode::FollowPoints && !hands->points.empty() &&
                              PlanarDistance(hands->points.back(), base) < 0.5f;
-            if (!following || (hands->finished() && !atBase))
-                hands->Follow(RouteTo(car->transform().position(), base), cruiseKmh, 5.0f, false);
+            // Stop by the base (its sign may stand on the spot), then try again if no screen came.
+            if (!following || (hands->finished() && phaseTime_ - stoppedAt_ > 2.0f)) {
+                hands->Follow(RouteTo(car->transform().position(), base), cruiseKmh, 5.0f, true);
+                hands->stopRadius = kBaseStopM;
+                stoppedAt_ = std::numeric_limits<float>::max();
+            }
+            if (hands->finished() && stoppedAt_ > phaseTime_) stoppedAt_ = phaseTime_;
             if (phaseTime_ > approachSeconds) Fail("stuck");
             break;
         }
@@ -352,12 +417,6 @@ void MissionBot::Update() {
                 PlaySmash();
             else
                 PlayCarrier();
-            if (logEverySeconds > 0.0f && std::fmod(phaseTime_, logEverySeconds) < dt) {
-                glm::vec3 p = car->transform().position();
-                Log::Info("MissionBot: {} at {:.1f} s: car at {:.0f} {:.0f}, {:.0f} km/h{}, {}",
-                          a->areaName(), phaseTime_, p.x, p.z, car->speed,
-                          car->driftingNow ? " drifting" : "", Progress());
-            }
             if (phaseTime_ > levelSeconds) Fail("stuck");
             break;
         }
@@ -479,6 +538,16 @@ bool MissionBot::DriftOnARing(glm::vec3 keepClearOf) {
         hands.DriftThrough(ring, 55.0f, 6.0f);
         hands.loop = true;
         ringStage_ = 2;
+        ringTime_ = 0.0f;
+    } else if (ringStage_ >= 2) {
+        // A drift counts once its banner closes, and an unbroken slide never closes it: straighten
+        // up every so often.
+        ringTime_ += static_cast<float>(Engine::Current().time().deltaTime());
+        if (ringTime_ > (ringStage_ == 2 ? kRingSlideSeconds : kRingGripSeconds)) {
+            hands.mode = ringStage_ == 2 ? VehicleBot::Mode::FollowPoints : VehicleBot::Mode::DriftPoints;
+            ringStage_ = ringStage_ == 2 ? 4 : 2;
+            ringTime_ = 0.0f;
+        }
     }
     return true;
 }
@@ -505,7 +574,10 @@ void MissionBot::PlayDrift() {
         ringStage_ = 0;
         followedFrom_ = -1;
     }
-    FollowCourse(gates, passed, true);
+    // Once the total is in, the gates are all that is left: grip is surer than a slide.
+    if (!shortOfDrift && driftingCourse_) followedFrom_ = -1;
+    driftingCourse_ = shortOfDrift;
+    FollowCourse(gates, passed, shortOfDrift);
 }
 
 void MissionBot::PlayTimeRace() {

@@ -29,7 +29,7 @@ class MissionBot final : public Component {
     float approachSeconds = 300.0f;  // simulated: reaching the base and its start screen
     float levelSeconds = 600.0f;     // simulated: one level from "GO!" to its result screen
     float cruiseKmh = 70.0f;
-    float logEverySeconds = 0.0f;  // > 0: log the play's progress this often (simulated seconds)
+    float logEverySeconds = 1.0f;  // > 0: log the play's progress this often (simulated seconds)
 
     // Plays the current level of the area. A level already running (after a continue) is played on.
     void Play(MissionArea& area);
@@ -76,9 +76,13 @@ class MissionBot final : public Component {
     float elapsed_ = 0.0f, phaseTime_ = 0.0f;
     int followedFrom_ = -1;  // the checkpoint index the course was last set from
     float aheadTime_ = 0.0f;
-    int ringStage_ = 0;     // drifting for the total: 0 not, 1 on the way, 2 round the ring, 3 in place
-    int nextGateAt_ = 0;    // where the next gate sits in the bot's route
-    int carrierStage_ = 0;  // 0 back onto the trailer, 1 tow to the bay
+    float stoppedAt_ = 0.0f;  // phase time the approach stopped at the base
+    // Drifting for the total: 0 not, 1 on the way, 2 sliding round the ring, 3 in place, 4 gripping.
+    int ringStage_ = 0;
+    float ringTime_ = 0.0f;
+    bool driftingCourse_ = false;  // the course is being driven sliding
+    int nextGateAt_ = 0;           // where the next gate sits in the bot's route
+    int carrierStage_ = 0;         // 0 back onto the trailer, 1 tow to the bay
     Ref<Component> smashTarget_;
 };
 
