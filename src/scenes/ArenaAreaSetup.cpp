@@ -150,8 +150,9 @@ void SmashHud(SmashGameManager& m, const MissionSceneRefs& refs, const std::stri
     Transform& p = panel.transform();
     hud::Title(p, "smashTitle", Loc().Get("smashGameName"), kSmashAccent, IconShape::Star);
     m.smashTimeLeftText = Ref<ui::Label>(hud::TimerLabel(p, "smashTimeLeftText", 72.0f));
-    m.currentSmashPointStatsText = Ref<ui::Label>(hud::Value(
-        p, "currentSmashPointStatsText", "0", {0.0f, 158.0f}, {170.0f, 60.0f}, st::kFontTitle, true));
+    m.currentSmashPointStatsText =
+        Ref<ui::Label>(hud::Value(p, "currentSmashPointStatsText", "0", {0.0f, 158.0f}, {164.0f, 60.0f},
+                                  st::kFontTitle, true, ui::TextAlign::Right));
     ui::Label& slash =
         hud::Value(p, "smashSlash", "/", {170.0f, 166.0f}, {24.0f, 48.0f}, st::kFontBody, false);
     slash.color = st::kTextSecondary;
@@ -310,8 +311,8 @@ void CarrierHud(CarrierGameManager& m, const MissionSceneRefs& refs, const std::
     reward.SetAnchorPreset(ui::AnchorPreset::StretchAll);
     reward.Stretch();
     Transform& r = reward.transform();
-    ui::Label& cash =
-        hud::Value(r, "currentRewardTxt", "0", {0.0f, 76.0f}, {200.0f, 60.0f}, st::kFontTitle, true);
+    ui::Label& cash = hud::Value(r, "currentRewardTxt", "0", {0.0f, 76.0f}, {194.0f, 60.0f}, st::kFontTitle,
+                                 true, ui::TextAlign::Right);
     m.currentRewardTxt = Ref<ui::Label>(cash);
     ui::Label& slash =
         hud::Value(r, "rewardSlash", "/", {200.0f, 84.0f}, {24.0f, 48.0f}, st::kFontBody, false);
