@@ -5,10 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "DriveFixture.h"
+#include "MissionFixture.h"
 #include "driving/CarrierGameManager.h"
-#include "driving/GameUIManager.h"
-#include "driving/GameUIScreens.h"
 #include "driving/ParkTrigger.h"
 #include "driving/SmashGameManager.h"
 #include "platform/tween/Tweens.h"
@@ -16,25 +14,10 @@
 
 namespace tv::test {
 
-class SmashCarrierFixture : public DriveFixture {
+class SmashCarrierFixture : public MissionFixture {
   protected:
-    static constexpr double kCountdownSeconds = 8.5;  // from the start press to "GO!" and a little more
-
-    void SetUp() override {
-        car_ = &PlayerCar({0, 0, 0});
-        Manager();
-        GameObject& host = GameObject::Create("GameUIManager");
-        host.AddComponent<AudioSource>().playOnAwake = false;
-        screens_ = &host.AddComponent<GameUIManager>();
-        ui::Canvas& canvas = ui::CreateCanvas("GameUICanvas", kGameUICanvasOrder);
-        ui::Canvas& fade = ui::CreateCanvas("GameUIFadeCanvas", kGameUIFadeCanvasOrder);
-        GameUIRefs refs;
-        BuildGameUIScreens(canvas, fade, *screens_, refs);
-        screens_->Wire(refs);
-    }
-
     template <class M>
-    M& Area(const std::string& name, int id, glm::vec3 at) {
+    M& ArenaArea(const std::string& name, int id, glm::vec3 at) {
         GameObject& root = GameObject::Create(name);
         root.transform().SetPosition(at);
         auto& trigger = root.AddComponent<SphereCollider>();
@@ -90,7 +73,7 @@ class SmashCarrierFixture : public DriveFixture {
     }
     SmashGameManager& SmashArea(std::vector<std::vector<bool>> itemsPerLevel, int required = 500,
                                 int seconds = 60, int barrels = 2) {
-        SmashGameManager& m = Area<SmashGameManager>("smash1", 1, {-100, 0, 0});
+        SmashGameManager& m = ArenaArea<SmashGameManager>("smash1", 1, {-100, 0, 0});
         m.gameLocalIdentifierName = "smashGameName";
         m.currentSmashPointStatsText = Hud<ui::Label>("currentSmashPointStatsText");
         m.smashTimeLeftText = Hud<ui::Label>("smashTimeLeftText");
@@ -133,7 +116,7 @@ class SmashCarrierFixture : public DriveFixture {
     static constexpr glm::vec3 kBay{40.0f, 0.0f, 60.0f};
 
     CarrierGameManager& CarrierArea(std::vector<bool> timedPerLevel, int seconds = 60) {
-        CarrierGameManager& m = Area<CarrierGameManager>("carrier1", 1, {-100, 0, 0});
+        CarrierGameManager& m = ArenaArea<CarrierGameManager>("carrier1", 1, {-100, 0, 0});
         m.gameLocalIdentifierName = "carrierGameName";
         m.currentCarrierStatsText = Hud<ui::Label>("currentCarrierStatsText");
         m.currentRewardTxt = Hud<ui::Label>("currentRewardTxt");
@@ -211,27 +194,9 @@ class SmashCarrierFixture : public DriveFixture {
         Frames(3);
     }
 
-    void TeleportTo(glm::vec3 p) {
-        VehicleRegistry::Get().TransportPlayer(p + glm::vec3(0, 0.6f, 0), glm::quat(1, 0, 0, 0));
-        Frames(4);
-    }
-    void EnterAndStart(MissionArea& area) {
-        TeleportTo(area.transform().position());
-        ASSERT_TRUE(screens_->isGameScreenActive);
-        Press(screens_->GameStartButton);
-        Seconds(kCountdownSeconds);
-        ASSERT_TRUE(screens_->isGameNow);
-    }
-    static void Press(const Ref<ui::Button>& b) {
-        ASSERT_TRUE(b);
-        b->onClick.Invoke();
-    }
     static bool Shown(const Ref<GameObject>& g) { return g && g->activeInHierarchy(); }
     static std::string Text(const Ref<ui::Label>& l) { return l ? l->text() : "<none>"; }
-    std::string BaseText(MissionArea& a) { return a.gameBaseLevelText ? a.gameBaseLevelText->text() : ""; }
 
-    VehicleController* car_ = nullptr;
-    GameUIManager* screens_ = nullptr;
     GameObject* hud_ = nullptr;
     int effects_ = 0;
     int trailersMade_ = 0;

@@ -18,7 +18,6 @@ class SmashGameManagerTest : public SmashCarrierFixture {
         }
         ASSERT_FALSE(Shown(item)) << "the car did not smash " << item->name();
     }
-    void Away() { TeleportTo({-200, 0, -200}); }
     static ui::Color Green() { return {0, 1, 0, 1}; }
     static ui::Color Red() { return {1, 0, 0, 1}; }
 };
