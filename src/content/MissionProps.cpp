@@ -13,6 +13,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/vehicle/VehicleWheel.h"
 
 namespace tv::content {
 namespace {
@@ -476,6 +477,20 @@ std::shared_ptr<Mesh> TrailerMesh(glm::vec3 body, float towbar) {
         });
 }
 
+// A tyre and hub, the axle along X.
+std::shared_ptr<Mesh> TrailerWheelMesh(float radius) {
+    return ContentCache::Get().GetMesh(Key("trailerWheel", radius), [radius] {
+        MeshBuilder b("trailerWheel");
+        b.SetTransform(glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(0, 0, 1)));
+        b.SetColor({0.1f, 0.1f, 0.11f, 1});
+        AddFrustum(b, {0, -0.09f, 0}, radius, radius, 0.18f, 10);
+        b.SetColor(kSteel);
+        AddFrustum(b, {0, -0.1f, 0}, radius * 0.55f, radius * 0.55f, 0.2f, 8);
+        b.ResetTransform();
+        return b.Build();
+    });
+}
+
 }  // namespace
 
 void BuildCheckpointVisual(GameObject& checkpoint, float widthM) {
@@ -557,6 +572,12 @@ void BuildFinishBayVisual(GameObject& bay, glm::vec3 sizeM) {
 void BuildTrailerVisual(GameObject& trailerRoot, glm::vec3 bodySize, float towbarLength) {
     GameObject& g = GameObject::Create("TrailerModel", &trailerRoot.transform());
     AddSolidAndGlow(g, TrailerMesh(bodySize, towbarLength));
+    // The wheels' models follow their wheels (spin and suspension); give each a tyre.
+    for (VehicleWheel* wheel : trailerRoot.GetComponentsInChildren<VehicleWheel>(true)) {
+        GameObject* model = wheel->wheelModel.get();
+        if (model && model != &wheel->gameObject() && !model->GetComponent<MeshRenderer>())
+            AddSolid(*model, TrailerWheelMesh(wheel->radius));
+    }
 }
 
 }  // namespace tv::content

@@ -9,6 +9,8 @@
 #include "content/MissionProps.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/vehicle/TrailerLink.h"
+#include "platform/vehicle/VehicleWheel.h"
 #include "support/TestEngine.h"
 
 namespace tv::content {
@@ -111,6 +113,19 @@ TEST_F(MissionPropsTest, PropsHaveTheSizesTheMissionsRelyOn) {
     const Bounds bayBounds = Stats(bay).bounds;
     EXPECT_NEAR(bayBounds.max.x - bayBounds.min.x, 4.5f, 1.0f) << "posts just outside the lines";
     EXPECT_NEAR(bayBounds.max.z - bayBounds.min.z, 7.5f, 1.0f);
+
+    // The trailer's wheels get tyres that turn with them.
+    GameObject& trailer = GameObject::Create("trailer");
+    const TrailerDef def;
+    BuildTrailer(def, trailer);
+    BuildTrailerVisual(trailer, def.bodySize, def.towbarLength);
+    const auto wheels = trailer.GetComponentsInChildren<VehicleWheel>(true);
+    ASSERT_FALSE(wheels.empty());
+    int tyres = 0;
+    for (const VehicleWheel* w : wheels)
+        if (const GameObject* model = w->wheelModel.get())
+            tyres += model->GetComponent<MeshRenderer>() ? 1 : 0;
+    EXPECT_EQ(tyres, 2) << "the jockey wheel has no model of its own";
 
     // The level number reads from 30 m: a line about as tall as a car's roof is long.
     GameObject& base = GameObject::Create("base");
