@@ -33,7 +33,9 @@ constexpr float kTapEverySeconds = 0.25f;
 constexpr float kBaseReachM = 20.0f;
 constexpr float kBaseStopM = 2.5f;
 constexpr float kRingSlideSeconds = 8.0f;
-constexpr float kRingGripSeconds = 2.5f;  // an area's start volume reaches about this far round its base
+constexpr float kRingGripSeconds = 3.0f;
+constexpr float kRingSlideKmh = 55.0f;
+constexpr float kRingGripKmh = 12.0f;  // an area's start volume reaches about this far round its base
 
 bool Shown(const Ref<GameObject>& g) {
     return g && g->activeInHierarchy();
@@ -188,36 +190,47 @@ class RoadGraph {
 constexpr float kStraightToM = 120.0f;
 constexpr float kPadClearM = 4.5f;     // a pad is 4 x 7 m
 constexpr float kPadSideStepM = 3.5f;  // a car 1.8 m wide this far off the pad's middle misses it
+constexpr float kPadLineUpM = 10.0f;
 
 // A boost pad driven against throws the car back: go round those that push the other way.
 std::vector<glm::vec3> AroundBoostPads(glm::vec3 from, const std::vector<glm::vec3>& route) {
     GameObject* pads = FindByPath("BoostPads");
     if (!pads || route.empty()) return route;
+    auto flatDir = [](glm::vec3 v) {
+        v.y = 0.0f;
+        float l = glm::length(v);
+        return l > 1e-3f ? v / l : glm::vec3(0.0f);
+    };
     std::vector<glm::vec3> out;
     glm::vec3 a = from;
-    for (glm::vec3 b : route) {
-        glm::vec3 dir = b - a;
-        dir.y = 0.0f;
-        float len = glm::length(dir);
+    for (std::size_t i = 0; i < route.size(); ++i) {
+        glm::vec3 b = route[i];
+        glm::vec3 dir = flatDir(b - a);
+        float len = PlanarDistance(a, b);
         if (len > 1.0f) {
-            dir /= len;
             glm::vec3 side(dir.z, 0.0f, -dir.x);
             for (Transform* pad : pads->transform().children()) {
                 glm::vec3 p = pad->position(), push = pad->forward();
-                if (glm::dot(push, dir) > 0.5f) continue;
                 if (PlanarDistance(b, p) < kPadClearM) {
-                    // A point on the pad (a gate may stand there) moves off it, still inside the gate.
-                    float s = glm::dot(b - p, side) < 0.0f ? -1.0f : 1.0f;
-                    b = p + side * (s * kPadSideStepM);
+                    // A point on the pad (a gate may stand there) moves off it, still inside the gate, and
+                    // the car lines up with the way on before it crosses.
+                    glm::vec3 on = i + 1 < route.size() ? flatDir(route[i + 1] - b) : dir;
+                    if (glm::dot(push, on) > 0.5f) continue;
+                    glm::vec3 onSide(on.z, 0.0f, -on.x);
+                    float s = glm::dot(a - p, onSide) < 0.0f ? -1.0f : 1.0f;
+                    b = p + onSide * (s * kPadSideStepM);
+                    out.push_back(b - on * kPadLineUpM);
                     continue;
                 }
-                if (PassDistance(a, b, p) > kPadClearM) continue;
+                if (glm::dot(push, dir) > 0.5f || PassDistance(a, b, p) > kPadClearM) continue;
                 float along = glm::dot(p - a, dir);
-                if (along < 0.0f || along > len) continue;
-                // Pass it on the side the run already leans to, the right when dead on.
+                if (along < 0.0f || along > len || PlanarDistance(a, p) < kPadClearM) continue;
+                // Pass it on the side the run already leans to, the right when dead on; never by a
+                // point behind where the run starts.
                 float s = glm::dot(a + dir * along - p, side) < 0.0f ? -1.0f : 1.0f;
                 for (float k : {-kPadClearM * 1.5f, kPadClearM * 1.5f})
-                    out.push_back(p + dir * k + side * (s * kPadClearM));
+                    if (along + k > 1.0f && along + k < len)
+                        out.push_back(p + dir * k + side * (s * kPadClearM));
             }
         }
         out.push_back(b);
@@ -227,9 +240,9 @@ std::vector<glm::vec3> AroundBoostPads(glm::vec3 from, const std::vector<glm::ve
 }
 
 std::vector<glm::vec3> RouteTo(glm::vec3 from, glm::vec3 to) {
-    if (PlanarDistance(from, to) < kStraightToM) return AroundBoostPads(from, {to});
+    if (PlanarDistance(from, to) < kStraightToM) return {to};
     static const RoadGraph graph(content::DriveMapLayout());
-    return AroundBoostPads(from, graph.Route(from, to));
+    return graph.Route(from, to);
 }
 
 }  // namespace
@@ -346,9 +359,17 @@ void MissionBot::Update() {
     };
     if (logEverySeconds > 0.0f && std::fmod(phaseTime_, logEverySeconds) < dt) {
         glm::vec3 p = car->transform().position();
-        Log::Info("MissionBot: {} phase {} at {:.1f} s: car at {:.0f} {:.0f}, {:.0f} km/h{}, {}",
-                  a->areaName(), static_cast<int>(phase_), phaseTime_, p.x, p.z, car->speed,
-                  car->driftingNow ? " drifting" : "", Progress());
+        const DriveControls& in = car->input;
+        glm::vec3 aim = hands->points.empty()
+                            ? p
+                            : hands->points[static_cast<std::size_t>(std::clamp(
+                                  hands->currentPoint, 0, static_cast<int>(hands->points.size()) - 1))];
+        Log::Info(
+            "MissionBot: {} phase {} at {:.1f} s: car at {:.0f} {:.0f}, {:.0f} km/h{}; hands {:.1f} {:.1f} "
+            "{:.1f} {:.1f} to {:.0f} {:.0f}; {}",
+            a->areaName(), static_cast<int>(phase_), phaseTime_, p.x, p.z, car->speed,
+            car->driftingNow ? " drifting" : "", in.throttle, in.brake, in.steer, in.handbrake, aim.x, aim.z,
+            Progress());
     }
     switch (phase_) {
         case Phase::ToBase: {
@@ -364,7 +385,8 @@ void MissionBot::Update() {
                              PlanarDistance(hands->points.back(), base) < 0.5f;
             // Stop by the base (its sign may stand on the spot), then try again if no screen came.
             if (!following || (hands->finished() && phaseTime_ - stoppedAt_ > 2.0f)) {
-                hands->Follow(RouteTo(car->transform().position(), base), cruiseKmh, 5.0f, true);
+                glm::vec3 here = car->transform().position();
+                hands->Follow(AroundBoostPads(here, RouteTo(here, base)), cruiseKmh, 5.0f, true);
                 hands->stopRadius = kBaseStopM;
                 stoppedAt_ = std::numeric_limits<float>::max();
             }
@@ -483,6 +505,14 @@ void MissionBot::FollowCourse(const std::vector<glm::vec3>& gates, int passed, b
             if (nextGateAt_ < 0) nextGateAt_ = static_cast<int>(route.size()) - 1;
             from = gates[i];
         }
+        route = AroundBoostPads(Car()->transform().position(), route);
+        // The next gate's point may have moved off a pad: the nearest to the gate in the route's first leg.
+        int limit = std::min(static_cast<int>(route.size()), nextGateAt_ + 8);
+        for (int k = 0; k < limit; ++k)
+            if (PlanarDistance(route[static_cast<std::size_t>(k)], gates[static_cast<std::size_t>(passed)]) <
+                PlanarDistance(route[static_cast<std::size_t>(nextGateAt_)],
+                               gates[static_cast<std::size_t>(passed)]))
+                nextGateAt_ = k;
         float kmh = drift ? 60.0f : cruiseKmh + 20.0f;
         if (drift)
             hands.DriftThrough(route, kmh, kGateRadiusM + 1.5f);
@@ -502,7 +532,13 @@ bool MissionBot::DriftOnARing(glm::vec3 keepClearOf) {
     static const std::vector<Ring> rings = [] {
         std::vector<Ring> out;
         content::WorldLayout layout = content::DriveMapLayout();
-        for (const content::WorldPad& pad : layout.pads) out.push_back({pad.centre, 25.0f});
+        // A pad offers its middle and its four quarters, so that one stays clear of a gate on it.
+        for (const content::WorldPad& pad : layout.pads) {
+            out.push_back({pad.centre, 25.0f});
+            float q = pad.sizeM * 0.25f;
+            for (glm::vec2 o : {glm::vec2(q, q), glm::vec2(q, -q), glm::vec2(-q, q), glm::vec2(-q, -q)})
+                out.push_back({pad.centre + glm::vec3(o.x, 0.0f, o.y), std::min(20.0f, q * 0.6f)});
+        }
         for (const content::WorldRoad& road : layout.roads) {
             const auto& line = road.centreLine;
             if (line.size() < 8 || glm::distance(line.front(), line.back()) > 1.0f) continue;
@@ -535,7 +571,7 @@ bool MissionBot::DriftOnARing(glm::vec3 keepClearOf) {
             float a = static_cast<float>(k) * 0.62831853f;  // a tenth of a turn, anticlockwise from above
             ring.push_back(best->centre + best->radius * glm::vec3(std::cos(a), 0.0f, -std::sin(a)));
         }
-        hands.DriftThrough(ring, 55.0f, 6.0f);
+        hands.DriftThrough(ring, kRingSlideKmh, 6.0f);
         hands.loop = true;
         ringStage_ = 2;
         ringTime_ = 0.0f;
@@ -544,8 +580,11 @@ bool MissionBot::DriftOnARing(glm::vec3 keepClearOf) {
         // up every so often.
         ringTime_ += static_cast<float>(Engine::Current().time().deltaTime());
         if (ringTime_ > (ringStage_ == 2 ? kRingSlideSeconds : kRingGripSeconds)) {
-            hands.mode = ringStage_ == 2 ? VehicleBot::Mode::FollowPoints : VehicleBot::Mode::DriftPoints;
-            ringStage_ = ringStage_ == 2 ? 4 : 2;
+            // Slow enough that the slide and the skids stop, then back to sliding.
+            bool slide = ringStage_ != 2;
+            hands.mode = slide ? VehicleBot::Mode::DriftPoints : VehicleBot::Mode::FollowPoints;
+            hands.targetSpeedKmh = slide ? kRingSlideKmh : kRingGripKmh;
+            ringStage_ = slide ? 2 : 4;
             ringTime_ = 0.0f;
         }
     }
@@ -563,10 +602,17 @@ void MissionBot::PlayDrift() {
         // Short of the total before the last gate: slide round an open place until the meter has paid in
         // enough (a drift counts once its banner closes), then take the last gate.
         if (DriftOnARing(gates.back())) return;
-        if (ringStage_ == 0) {
-            VehicleBot& hands = *Hands();
+        // Nowhere open: circle where the car is, pausing now and then so that the meter pays.
+        VehicleBot& hands = *Hands();
+        ringTime_ += static_cast<float>(Engine::Current().time().deltaTime());
+        if (ringStage_ == 0 || (ringStage_ == 3 && ringTime_ > kRingSlideSeconds)) {
+            hands.Stop();
+            ringStage_ = 5;
+            ringTime_ = 0.0f;
+        } else if (ringStage_ == 5 && ringTime_ > kRingGripSeconds) {
             hands.mode = VehicleBot::Mode::DriftCircle;
             ringStage_ = 3;
+            ringTime_ = 0.0f;
         }
         return;
     }

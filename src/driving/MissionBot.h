@@ -77,7 +77,8 @@ class MissionBot final : public Component {
     int followedFrom_ = -1;  // the checkpoint index the course was last set from
     float aheadTime_ = 0.0f;
     float stoppedAt_ = 0.0f;  // phase time the approach stopped at the base
-    // Drifting for the total: 0 not, 1 on the way, 2 sliding round the ring, 3 in place, 4 gripping.
+    // Drifting for the total: 0 not, 1 on the way, 2 sliding round the ring, 4 slow round it, 3 circling
+    // in place, 5 standing.
     int ringStage_ = 0;
     float ringTime_ = 0.0f;
     bool driftingCourse_ = false;  // the course is being driven sliding

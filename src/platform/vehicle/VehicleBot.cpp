@@ -12,6 +12,7 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr float kStopRadiusM = 0.7f;
+constexpr float kTurnKmh = 7.0f;
 constexpr float kDriftEntryKmh = 40.0f;  // slowest speed a drift bend is entered at
 
 glm::vec3 Flat(glm::vec3 v) {
@@ -180,8 +181,9 @@ void VehicleBot::SteerAt(VehicleController& c, glm::vec3 point, float kmh, Drive
         kmh = std::min(kmh, 8.0f);
     }
     in.steer = std::clamp(angle / glm::radians(25.0f), -1.0f, 1.0f);
+    // Slower the more it has to turn, but not to a crawl.
     float bend = std::min(1.0f, std::fabs(angle) / glm::radians(60.0f));
-    SpeedTo(c, kmh * (1.0f - 0.6f * bend) / 3.6f, in);
+    SpeedTo(c, std::max(kmh * (1.0f - 0.6f * bend), std::min(kmh, kTurnKmh)) / 3.6f, in);
     // Pushing but not moving: something is in the way. Back off, turning a different way each time.
     blockedTime_ = in.throttle > 0.3f && c.speed < 4.0f ? blockedTime_ + dt : 0.0f;
     if (blockedTime_ > 1.5f) {
