@@ -353,6 +353,10 @@ void MissionBot::Update() {
         Fail(!a ? "the area is gone" : !ui ? "no mission screens" : "no player car");
         return;
     }
+    if (!a->gameObject().activeInHierarchy() && phase_ != Phase::Result) {
+        Fail("the area is retired");
+        return;
+    }
     auto next = [&](Phase p) {
         phase_ = p;
         phaseTime_ = 0.0f;
