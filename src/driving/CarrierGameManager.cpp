@@ -147,9 +147,8 @@ void CarrierGameManager::StartCarrierGame() {
     Show(startSignAndHumans, true);
     Show(rewardUiObj, !level.isTimeLeftOpen);
     Show(timeUIbj, level.isTimeLeftOpen);
-    if (!level.isTimeLeftOpen) {
-        if (ui::Slider* s = rewardSlider.get()) s->SetValue(1.0f);
-    }
+    // The bar reads right during the countdown too, before the per-frame rule takes over.
+    if (!level.isTimeLeftOpen) ShowRewardBar(level.gameRewardValue);
     if (screens) screens->cashAmount = level.gameRewardValue;
     RewireButtons();
     RegisterRetryReward();
@@ -180,6 +179,19 @@ void CarrierGameManager::TrailerAttach(bool isAttached) {
     if (ui::Label* l = attentionText.get()) l->SetText(Loc().Get("attentionTextTake"));
 }
 
+void CarrierGameManager::ShowRewardBar(int prize) {
+    float p =
+        prize > 0 ? static_cast<float>(currentRewardValueTemp) / static_cast<float>(prize) * 100.0f : 100.0f;
+    ui::Color band = BandColor(p, orange);
+    if (ui::Image* bg = rewardSliderBG.get()) bg->color = band;
+    if (ui::Label* l = currentRewardTxt.get()) {
+        l->color = band;
+        l->SetText(Loc().FormatN0(currentRewardValueTemp));
+    }
+    if (ui::Label* l = maxRewardTxt.get()) l->SetText(Loc().FormatN0(prize));
+    if (ui::Slider* s = rewardSlider.get()) s->SetValue(p / 100.0f);
+}
+
 void CarrierGameManager::GameControls() {
     GameUIManager* screens = Screens();
     if (!screens || !screens->isGameNow || !levelRunning_) return;
@@ -199,17 +211,7 @@ void CarrierGameManager::GameControls() {
             return;
         }
     } else {
-        int prize = level.gameRewardValue;
-        float p = prize > 0 ? static_cast<float>(currentRewardValueTemp) / static_cast<float>(prize) * 100.0f
-                            : 100.0f;
-        ui::Color band = BandColor(p, orange);
-        if (ui::Image* bg = rewardSliderBG.get()) bg->color = band;
-        if (ui::Label* l = currentRewardTxt.get()) {
-            l->color = band;
-            l->SetText(Loc().FormatN0(currentRewardValueTemp));
-        }
-        if (ui::Label* l = maxRewardTxt.get()) l->SetText(Loc().FormatN0(prize));
-        if (ui::Slider* s = rewardSlider.get()) s->SetValue(p / 100.0f);
+        ShowRewardBar(level.gameRewardValue);
     }
     TrailerParkControlsGameReward();
 }

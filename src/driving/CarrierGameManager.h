@@ -87,6 +87,8 @@ class CarrierGameManager final : public MissionArea {
     void SetCorner(const ParkTrigger& sensor, bool covered);
 
   private:
+    // The untimed level's bar, labels and colour for the reward still on offer.
+    void ShowRewardBar(int prize);
     void ClearCorners();
     void SetHintScale(float y);
     void TweenHint(float y, float seconds, float delay = 0.0f);

@@ -136,7 +136,13 @@ TEST_F(CarrierGameManagerTest, TheHintGrowsAfterItsDelayUnlessTheTrailerIsHitche
 TEST_F(CarrierGameManagerTest, AnUntimedLevelShowsTheFullPrizeOnAFullGreenBar) {
     CarrierGameManager& m = CarrierArea({false}, 5);
     Seconds(0.2);
-    EnterAndStart(m);
+    TeleportTo(m.transform().position());
+    Press(screens_->GameStartButton);
+    Seconds(1.0);
+    ASSERT_FALSE(screens_->isGameNow);
+    EXPECT_EQ(Text(m.currentRewardTxt), "2,000") << "the bar reads right during the countdown";
+    EXPECT_EQ(Text(m.maxRewardTxt), "2,000");
+    Seconds(kCountdownSeconds);
     EXPECT_TRUE(Shown(m.rewardUiObj));
     EXPECT_FALSE(Shown(m.timeUIbj));
     Seconds(10.0);
