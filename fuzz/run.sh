@@ -11,7 +11,7 @@ build="${1:?build dir}"
 mode="${2:?regressions or SECONDS}"
 shift 2
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(catalogue settings string_table rich_text console map)
+[ ${#targets[@]} -gt 0 ] || targets=(catalogue settings string_table rich_text console map levels)
 
 # Shipped files that seed each target's corpus.
 seeds() {
@@ -20,6 +20,7 @@ seeds() {
     settings) echo "$root/assets/config/settings.json" ;;
     string_table) echo "$root/assets/localization/ui_table.tsv" ;;
     map) echo "$root/assets/maps/2NormalFreeSorunsuzFinish.json" ;;
+    levels) echo "$root/assets/missions/levels.tsv" ;;
   esac
 }
 dict() {
