@@ -29,7 +29,7 @@ class MissionBot final : public Component {
     float approachSeconds = 300.0f;  // simulated: reaching the base and its start screen
     float levelSeconds = 600.0f;     // simulated: one level from "GO!" to its result screen
     float cruiseKmh = 70.0f;
-    float logEverySeconds = 1.0f;  // > 0: log the play's progress this often (simulated seconds)
+    float logEverySeconds = 0.0f;  // > 0: log the play's progress this often (simulated seconds)
 
     // Plays the current level of the area. A level already running (after a continue) is played on.
     void Play(MissionArea& area);
