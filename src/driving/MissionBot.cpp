@@ -190,7 +190,7 @@ class RoadGraph {
 constexpr float kStraightToM = 120.0f;
 constexpr float kPadClearM = 4.5f;     // a pad is 4 x 7 m
 constexpr float kPadSideStepM = 3.5f;  // a car 1.8 m wide this far off the pad's middle misses it
-constexpr float kPadLineUpM = 10.0f;
+constexpr float kPadLineUpM = 20.0f;
 
 // A boost pad driven against throws the car back: go round those that push the other way.
 std::vector<glm::vec3> AroundBoostPads(glm::vec3 from, const std::vector<glm::vec3>& route) {
@@ -216,10 +216,12 @@ std::vector<glm::vec3> AroundBoostPads(glm::vec3 from, const std::vector<glm::ve
                     // the car lines up with the way on before it crosses.
                     glm::vec3 on = i + 1 < route.size() ? flatDir(route[i + 1] - b) : dir;
                     if (glm::dot(push, on) > 0.5f) continue;
-                    glm::vec3 onSide(on.z, 0.0f, -on.x);
-                    float s = glm::dot(a - p, onSide) < 0.0f ? -1.0f : 1.0f;
-                    b = p + onSide * (s * kPadSideStepM);
-                    out.push_back(b - on * kPadLineUpM);
+                    // Beside the pad and along its axis, so the run past it stays clear of it.
+                    glm::vec3 axis = flatDir(push), axisSide(axis.z, 0.0f, -axis.x);
+                    float s = glm::dot(a - p, axisSide) < 0.0f ? -1.0f : 1.0f;
+                    b = p + axisSide * (s * kPadSideStepM);
+                    float upstream = glm::dot(on, axis) < 0.0f ? 1.0f : -1.0f;
+                    out.push_back(b + axis * (upstream * kPadLineUpM));
                     continue;
                 }
                 if (glm::dot(push, dir) > 0.5f || PassDistance(a, b, p) > kPadClearM) continue;

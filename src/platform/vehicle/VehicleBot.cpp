@@ -185,7 +185,7 @@ void VehicleBot::SteerAt(VehicleController& c, glm::vec3 point, float kmh, Drive
     float bend = std::min(1.0f, std::fabs(angle) / glm::radians(60.0f));
     SpeedTo(c, std::max(kmh * (1.0f - 0.6f * bend), std::min(kmh, kTurnKmh)) / 3.6f, in);
     // Pushing but not moving: something is in the way. Back off, turning a different way each time.
-    blockedTime_ = in.throttle > 0.3f && c.speed < 4.0f ? blockedTime_ + dt : 0.0f;
+    blockedTime_ = in.throttle > 0.3f && c.speed < 5.0f ? blockedTime_ + dt : 0.0f;
     if (blockedTime_ > 1.5f) {
         blockedTime_ = 0.0f;
         backingTime_ = 2.5f;
