@@ -60,6 +60,28 @@ ui::Label& Value(Transform& panel, const std::string& name, const std::string& t
     return l;
 }
 
+Row ProgressRow(Transform& panel, const RowNames& names, float y, float valueWidth, float requiredWidth) {
+    constexpr float kGap = 6.0f, kSlashWidth = 24.0f, kPercentX = 326.0f;
+    constexpr float kSmallHeight = 48.0f,
+                    kSmallDrop = 8.0f;  // the small labels' baseline meets the large one's
+    Row row;
+    row.value = &Value(panel, names.value, "0", {0.0f, y}, {valueWidth, 60.0f}, st::kFontTitle, true,
+                       ui::TextAlign::Right);
+    float slashX = valueWidth + kGap, small = y + kSmallDrop;
+    ui::Label& slash =
+        Value(panel, names.slash, "/", {slashX, small}, {kSlashWidth, kSmallHeight}, st::kFontBody, false);
+    slash.color = st::kTextSecondary;
+    row.required = &Value(panel, names.required, "0", {slashX + kSlashWidth, small},
+                          {requiredWidth, kSmallHeight}, st::kFontBody, false);
+    row.required->color = st::kTextSecondary;
+    if (!names.percent.empty()) {
+        row.percent =
+            &Value(panel, names.percent, "%0", {kPercentX, small}, {kInnerWidth - kPercentX, kSmallHeight},
+                   st::kFontBody, true, ui::TextAlign::Right);
+    }
+    return row;
+}
+
 Bar ProgressBar(Transform& panel, const std::string& sliderName, const std::string& fillName, float y) {
     ui::Slider& s = ui::CreateSlider(panel, sliderName, {kInnerWidth, 40.0f});
     s.SetInteractable(false);

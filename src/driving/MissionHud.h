@@ -32,6 +32,19 @@ ui::Label& Title(Transform& panel, const std::string& name, const std::string& t
 ui::Label& Value(Transform& panel, const std::string& name, const std::string& text, glm::vec2 at,
                  glm::vec2 size, float fontSize, bool bold, ui::TextAlign align = ui::TextAlign::Left);
 
+// The names of a progress row's labels; without a percent name the row has no percent.
+struct RowNames {
+    std::string value, slash, required, percent;
+};
+struct Row {
+    ui::Label* value = nullptr;
+    ui::Label* required = nullptr;
+    ui::Label* percent = nullptr;  // null without a percent name
+};
+// "points / required" with the percent at the right edge: the running figure large and right-aligned in
+// the first `valueWidth`, then the slash and the requirement dimmed; `y` is the large figure's top.
+Row ProgressRow(Transform& panel, const RowNames& names, float y, float valueWidth, float requiredWidth);
+
 struct Bar {
     ui::Slider* slider = nullptr;
     ui::Image* fill = nullptr;

@@ -18,7 +18,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Ui.h"
 #include "platform/vehicle/TrailerLink.h"
-#include "scenes/MissionSetup.h"
+#include "scenes/MissionAreaSetup.h"
 #include "world/ForceObjectDestroy.h"
 
 namespace tv::scenes {
@@ -33,16 +33,6 @@ constexpr float kItemTriggerM = 1.4f;  // a little wider than the item, so a gla
 constexpr float kBarrelMassKg = 20.0f;
 constexpr float kSensorHalfM = 0.15f;
 constexpr float kSensorHeightM = 1.2f;
-
-glm::quat YawOf(float yawDeg) {
-    return QuatFromEuler({0.0f, yawDeg, 0.0f});
-}
-
-GameObject& Placed(const std::string& name, Transform* parent, const content::MapPose& pose) {
-    GameObject& g = GameObject::Create(name, parent);
-    g.transform().SetPositionAndRotation(pose.position, YawOf(pose.yawDeg));
-    return g;
-}
 
 // A one-shot burst that clears itself away.
 class BurstEffect final : public Component {
@@ -92,54 +82,6 @@ GameObject& Barrel(Transform* parent, const std::string& name) {
     return g;
 }
 
-// What every area has: the start volume, base, start pose, props and sound.
-void WireArea(MissionArea& m, GameObject& root, const content::MissionArea& area,
-              const MissionSceneRefs& refs) {
-    m.gameLocalIdentifierName = area.headerKey;
-    m.headerSub = area.headerSub;
-    m.areaId = area.id;
-    m.carSettingsUI = refs.carSettingsUI;
-    auto& trigger = root.AddComponent<SphereCollider>();
-    trigger.isTrigger = true;
-    trigger.radius = std::max(1.0f, area.radiusM);
-    m.areaTrigger = Ref<Collider>(static_cast<Collider&>(trigger));
-    GameObject& base = GameObject::Create("baseMarker", &root.transform());
-    m.gameBaseLevelText = Ref<TextMesh3D>(content::BuildBaseMarker(base, area.kind));
-    m.baseMarker = Ref<GameObject>(base);
-    m.startPose = Ref<GameObject>(Placed("startPose", &root.transform(), area.start));
-    GameObject& props = Placed("startSignAndHumans", &root.transform(), area.start);
-    content::BuildStartProps(props, area.kind);
-    props.SetActive(false);
-    m.startSignAndHumans = Ref<GameObject>(props);
-    auto& audio = root.AddComponent<AudioSource>();
-    audio.playOnAwake = false;
-    m.audioSource = Ref<AudioSource>(audio);
-    m.checkPointClip = SoundLibrary::Get().Clip("checkpoint");
-}
-
-GameObject& AreaObject(const content::MissionArea& area) {
-    GameObject& root = GameObject::Create(content::MissionKindName(area.kind) + std::to_string(area.id));
-    // Unturned, so that the levels' local placements read as offsets on the map.
-    root.transform().SetPosition(area.base.position);
-    return root;
-}
-
-std::size_t PlayedLevels(const content::MissionArea& area, std::size_t records, const std::string& name) {
-    if (records != area.courses.size())
-        Log::Error("{}: the map has {} levels and the level records {}; only {} are played", name,
-                   area.courses.size(), records, std::min(records, area.courses.size()));
-    return std::min(records, area.courses.size());
-}
-
-// The area's own holder under the HUD's safe area, so that two areas' panels keep distinct paths.
-ui::RectTransform* HudHolder(const MissionSceneRefs& refs, const std::string& areaName) {
-    if (!refs.hudSafe) return nullptr;
-    ui::RectTransform& holder = ui::CreateRect(refs.hudSafe->transform(), areaName);
-    holder.SetAnchorPreset(ui::AnchorPreset::StretchAll);
-    holder.Stretch();
-    return &holder;
-}
-
 // ---- smash
 
 void SmashHud(SmashGameManager& m, const MissionSceneRefs& refs, const std::string& areaName) {
@@ -150,19 +92,12 @@ void SmashHud(SmashGameManager& m, const MissionSceneRefs& refs, const std::stri
     Transform& p = panel.transform();
     hud::Title(p, "smashTitle", Loc().Get("smashGameName"), kSmashAccent, IconShape::Star);
     m.smashTimeLeftText = Ref<ui::Label>(hud::TimerLabel(p, "smashTimeLeftText", 72.0f));
-    m.currentSmashPointStatsText =
-        Ref<ui::Label>(hud::Value(p, "currentSmashPointStatsText", "0", {0.0f, 158.0f}, {164.0f, 60.0f},
-                                  st::kFontTitle, true, ui::TextAlign::Right));
-    ui::Label& slash =
-        hud::Value(p, "smashSlash", "/", {170.0f, 166.0f}, {24.0f, 48.0f}, st::kFontBody, false);
-    slash.color = st::kTextSecondary;
-    ui::Label& required =
-        hud::Value(p, "requiredSmashStatsText", "0", {194.0f, 166.0f}, {140.0f, 48.0f}, st::kFontBody, false);
-    required.color = st::kTextSecondary;
-    m.requiredSmashStatsText = Ref<ui::Label>(required);
-    m.smashPercentText = Ref<ui::Label>(hud::Value(p, "smashPercentText", "%0", {326.0f, 166.0f},
-                                                   {hud::kInnerWidth - 326.0f, 48.0f}, st::kFontBody, true,
-                                                   ui::TextAlign::Right));
+    hud::Row row = hud::ProgressRow(
+        p, {"currentSmashPointStatsText", "smashSlash", "requiredSmashStatsText", "smashPercentText"}, 158.0f,
+        164.0f, 140.0f);
+    m.currentSmashPointStatsText = Ref<ui::Label>(*row.value);
+    m.requiredSmashStatsText = Ref<ui::Label>(*row.required);
+    m.smashPercentText = Ref<ui::Label>(*row.percent);
     hud::Bar bar = hud::ProgressBar(p, "smashStatsSlider", "smashValueSliderFill", 228.0f);
     m.smashStatsSlider = Ref<ui::Slider>(bar.slider);
     m.smashValueSliderFill = Ref<ui::Image>(bar.fill);
@@ -188,14 +123,13 @@ void AddSmashArea(const content::MissionArea& area, const std::vector<content::M
     GameObject& root = AreaObject(area);
     std::string name = root.name();
     SmashGameManager& m = root.AddComponent<SmashGameManager>();
-    WireArea(m, root, area, refs);
+    WireShared(m, root, area, refs);
     GameObject& barrelsParent = GameObject::Create("BarrelsParent", &root.transform());
     m.BarrelsParent = Ref<GameObject>(barrelsParent);
     m.Barrel = [](Transform* parent) -> GameObject& { return Barrel(parent, "Barrel"); };
 
-    std::vector<content::MissionLevelRecord> recs = content::LevelsOf(levels, area.kind, area.id);
-    std::size_t count = PlayedLevels(area, recs.size(), name);
-    for (std::size_t i = 0; i < count; ++i) {
+    std::vector<content::MissionLevelRecord> recs = PlayedLevels(area, levels, name);
+    for (std::size_t i = 0; i < recs.size(); ++i) {
         const content::MissionCourse& course = area.courses[i];
         GameObject& levelRoot = GameObject::Create("level" + std::to_string(i + 1), &root.transform());
         Transform* lr = &levelRoot.transform();
@@ -207,7 +141,7 @@ void AddSmashArea(const content::MissionArea& area, const std::vector<content::M
         GameObject& fence = GameObject::Create("gameGuardArea", lr);
         for (std::size_t g = 0; g < course.fence.size(); ++g) {
             GameObject& run =
-                Placed("guard" + std::to_string(g + 1), &fence.transform(), course.fence[g].pose);
+                Placed("guard" + std::to_string(g + 1), fence.transform(), course.fence[g].pose);
             content::BuildRoadGuard(run, course.fence[g].lengthM);
         }
         fence.SetActive(false);
@@ -311,16 +245,10 @@ void CarrierHud(CarrierGameManager& m, const MissionSceneRefs& refs, const std::
     reward.SetAnchorPreset(ui::AnchorPreset::StretchAll);
     reward.Stretch();
     Transform& r = reward.transform();
-    ui::Label& cash = hud::Value(r, "currentRewardTxt", "0", {0.0f, 76.0f}, {194.0f, 60.0f}, st::kFontTitle,
-                                 true, ui::TextAlign::Right);
-    m.currentRewardTxt = Ref<ui::Label>(cash);
-    ui::Label& slash =
-        hud::Value(r, "rewardSlash", "/", {200.0f, 84.0f}, {24.0f, 48.0f}, st::kFontBody, false);
-    slash.color = st::kTextSecondary;
-    ui::Label& max = hud::Value(r, "maxRewardTxt", "0", {224.0f, 84.0f}, {hud::kInnerWidth - 224.0f, 48.0f},
-                                st::kFontBody, false);
-    max.color = st::kTextSecondary;
-    m.maxRewardTxt = Ref<ui::Label>(max);
+    hud::Row row = hud::ProgressRow(r, {"currentRewardTxt", "rewardSlash", "maxRewardTxt", ""}, 76.0f, 194.0f,
+                                    hud::kInnerWidth - 224.0f);
+    m.currentRewardTxt = Ref<ui::Label>(*row.value);
+    m.maxRewardTxt = Ref<ui::Label>(*row.required);
     hud::Bar bar = hud::ProgressBar(r, "rewardSlider", "rewardSliderBG", 142.0f);
     m.rewardSlider = Ref<ui::Slider>(bar.slider);
     m.rewardSliderBG = Ref<ui::Image>(bar.fill);
@@ -351,11 +279,11 @@ void AddCarrierArea(const content::MissionArea& area, const std::vector<content:
     GameObject& root = AreaObject(area);
     std::string name = root.name();
     CarrierGameManager& m = root.AddComponent<CarrierGameManager>();
-    WireArea(m, root, area, refs);
+    WireShared(m, root, area, refs);
     m.trailerConnectedClip = SoundLibrary::Get().Clip("checkpoint");
 
-    std::vector<content::MissionLevelRecord> recs = content::LevelsOf(levels, area.kind, area.id);
-    std::size_t count = PlayedLevels(area, recs.size(), name);
+    std::vector<content::MissionLevelRecord> recs = PlayedLevels(area, levels, name);
+    std::size_t count = recs.size();
     // One bay serves every level, scaled from the largest so that its sensors stay inside the smaller.
     glm::vec3 baySize{0.0f};
     for (std::size_t i = 0; i < count; ++i) baySize = glm::max(baySize, area.courses[i].finishAreaSizeM);

@@ -16,7 +16,7 @@
 #include "platform/localization/Localization.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Ui.h"
-#include "scenes/MissionSetup.h"
+#include "scenes/MissionAreaSetup.h"
 
 namespace tv::scenes {
 namespace {
@@ -28,16 +28,6 @@ constexpr float kGateHeightM = 7.0f;  // the trigger's height: a car in the air 
 constexpr float kGateDepthM = 5.0f;   // deep enough that no physics step jumps it at top speed
 constexpr ui::Color kDriftAccent{0.0f, 1.0f, 1.0f, 1.0f};
 constexpr ui::Color kTimeRaceAccent{1.0f, 0.85f, 0.1f, 1.0f};
-
-glm::quat YawOf(const content::MapPose& pose) {
-    return QuatFromEuler({0.0f, pose.yawDeg, 0.0f});
-}
-
-GameObject& Placed(const std::string& name, Transform& parent, const content::MapPose& pose) {
-    GameObject& g = GameObject::Create(name, &parent);
-    g.transform().SetPositionAndRotation(pose.position, YawOf(pose));
-    return g;
-}
 
 // A gate of the course: the trigger and the checkpoint on the object, the visual on a child that opens.
 GameObject& Checkpoint(Transform& parent, const std::string& name, const content::MapPose& pose,
@@ -95,73 +85,18 @@ BuiltCourse BuildCourse(Transform& areaRoot, int levelNumber, const content::Mis
     return out;
 }
 
-// The parts every area shares: its object with the start volume, base, start pose, props and sound.
-GameObject& AreaRoot(const content::MissionArea& area, const std::string& name) {
-    GameObject& root = GameObject::Create(name);
-    root.transform().SetPositionAndRotation(area.base.position, YawOf(area.base));
-    return root;
-}
-
-template <class Manager>
-void WireShared(Manager& m, GameObject& root, const content::MissionArea& area,
-                const MissionSceneRefs& refs) {
-    m.gameLocalIdentifierName = area.headerKey;
-    m.headerSub = area.headerSub;
-    m.areaId = area.id;
-    m.carSettingsUI = refs.carSettingsUI;
-
-    auto& trigger = root.AddComponent<SphereCollider>();
-    trigger.isTrigger = true;
-    trigger.radius = std::max(1.0f, area.radiusM);
-    m.areaTrigger = Ref<Collider>(static_cast<Collider&>(trigger));
-
-    GameObject& base = GameObject::Create("baseMarker", &root.transform());
-    m.gameBaseLevelText = Ref<TextMesh3D>(content::BuildBaseMarker(base, area.kind));
-    m.baseMarker = Ref<GameObject>(base);
-
-    GameObject& start = GameObject::Create("startPose", &root.transform());
-    start.transform().SetPositionAndRotation(area.start.position, YawOf(area.start));
-    m.startPose = Ref<GameObject>(start);
-
-    GameObject& props = GameObject::Create("startSignAndHumans", &root.transform());
-    props.transform().SetPositionAndRotation(area.start.position, YawOf(area.start));
-    content::BuildStartProps(props, area.kind);
-    props.SetActive(false);
-    m.startSignAndHumans = Ref<GameObject>(props);
-
-    auto& audio = root.AddComponent<AudioSource>();
-    audio.playOnAwake = false;
-    m.audioSource = Ref<AudioSource>(audio);
-    m.checkPointClip = SoundLibrary::Get().Clip("checkpoint");
-}
-
-// The area's own holder under the HUD's safe area, so that two areas' panels keep distinct paths.
-ui::RectTransform& HudHolder(const MissionSceneRefs& refs, const std::string& areaName) {
-    ui::RectTransform& holder = ui::CreateRect(refs.hudSafe->transform(), areaName);
-    holder.SetAnchorPreset(ui::AnchorPreset::StretchAll);
-    holder.Stretch();
-    return holder;
-}
-
 void DriftHud(DriftGameManager& m, const MissionSceneRefs& refs, const std::string& areaName) {
-    if (!refs.hudSafe) return;
-    ui::RectTransform& holder = HudHolder(refs, areaName);
-    ui::Image& panel = hud::Panel(holder, "driftStatsUI", 262.0f, kDriftAccent);
+    ui::RectTransform* holder = HudHolder(refs, areaName);
+    if (!holder) return;
+    ui::Image& panel = hud::Panel(*holder, "driftStatsUI", 262.0f, kDriftAccent);
     Transform& p = panel.transform();
     hud::Title(p, "driftTitle", Loc().Get("driftGameName"), kDriftAccent, IconShape::Drift);
-    m.currentDriftStatsText =
-        Ref<ui::Label>(hud::Value(p, "currentDriftStatsText", "0", {0.0f, 80.0f}, {170.0f, 60.0f},
-                                  st::kFontTitle, true, ui::TextAlign::Right));
-    ui::Label& slash =
-        hud::Value(p, "driftSlash", "/", {176.0f, 88.0f}, {24.0f, 48.0f}, st::kFontBody, false);
-    slash.color = st::kTextSecondary;
-    ui::Label& required =
-        hud::Value(p, "requiredDriftStatsText", "0", {202.0f, 88.0f}, {130.0f, 48.0f}, st::kFontBody, false);
-    required.color = st::kTextSecondary;
-    m.requiredDriftStatsText = Ref<ui::Label>(required);
-    m.driftPercentText = Ref<ui::Label>(hud::Value(p, "driftPercentText", "%0", {326.0f, 88.0f},
-                                                   {hud::kInnerWidth - 326.0f, 48.0f}, st::kFontBody, true,
-                                                   ui::TextAlign::Right));
+    hud::Row row = hud::ProgressRow(
+        p, {"currentDriftStatsText", "driftSlash", "requiredDriftStatsText", "driftPercentText"}, 80.0f,
+        170.0f, 130.0f);
+    m.currentDriftStatsText = Ref<ui::Label>(*row.value);
+    m.requiredDriftStatsText = Ref<ui::Label>(*row.required);
+    m.driftPercentText = Ref<ui::Label>(*row.percent);
     hud::Bar bar = hud::ProgressBar(p, "driftStatsSlider", "driftValueSliderFill", 150.0f);
     m.driftStatsSlider = Ref<ui::Slider>(bar.slider);
     m.driftValueSliderFill = Ref<ui::Image>(bar.fill);
@@ -170,9 +105,9 @@ void DriftHud(DriftGameManager& m, const MissionSceneRefs& refs, const std::stri
 }
 
 void TimeRaceHud(TimeRaceGameManager& m, const MissionSceneRefs& refs, const std::string& areaName) {
-    if (!refs.hudSafe) return;
-    ui::RectTransform& holder = HudHolder(refs, areaName);
-    ui::Image& panel = hud::Panel(holder, "timeRaceStatsUI", 228.0f, kTimeRaceAccent);
+    ui::RectTransform* holder = HudHolder(refs, areaName);
+    if (!holder) return;
+    ui::Image& panel = hud::Panel(*holder, "timeRaceStatsUI", 228.0f, kTimeRaceAccent);
     Transform& p = panel.transform();
     hud::Title(p, "timeRaceTitle", Loc().Get("timeRaceGameName"), kTimeRaceAccent, IconShape::Flag);
     m.currentTimeRaceStatsText = Ref<ui::Label>(hud::TimerLabel(p, "currentTimeRaceStatsText", 76.0f));
@@ -180,27 +115,19 @@ void TimeRaceHud(TimeRaceGameManager& m, const MissionSceneRefs& refs, const std
     m.statsUI = Ref<GameObject>(panel.gameObject());
 }
 
-// The levels both the map and the records have; a mismatch is logged (the loader's check names it too).
-std::size_t LevelCount(const content::MissionArea& area, const std::vector<content::MissionLevelRecord>& recs,
-                       const std::string& name) {
-    if (recs.size() != area.courses.size())
-        Log::Error("{}: the map has {} courses and the level records {} levels; only {} are played", name,
-                   area.courses.size(), recs.size(), std::min(recs.size(), area.courses.size()));
-    return std::min(recs.size(), area.courses.size());
-}
-
 // One area of a course mission: its object and shared parts, a course per level with its record, its HUD.
 template <class Manager, class FillLevel, class BuildHud>
 void AddArea(const content::MissionArea& area, const std::vector<content::MissionLevelRecord>& levels,
              const MissionSceneRefs& refs, std::vector<typename Manager::GameArea> Manager::*levelList,
              FillLevel fillLevel, BuildHud buildHud) {
-    std::string name = content::MissionKindName(area.kind) + std::to_string(area.id);
-    GameObject& root = AreaRoot(area, name);
+    GameObject& root = AreaObject(area);
+    // Turned to the base's heading: a course's props and base marker face the way its map placed them.
+    root.transform().SetRotation(YawOf(area.base));
+    std::string name = root.name();
     Manager& m = root.AddComponent<Manager>();
     WireShared(m, root, area, refs);
-    std::vector<content::MissionLevelRecord> recs = content::LevelsOf(levels, area.kind, area.id);
-    std::size_t count = LevelCount(area, recs, name);
-    for (std::size_t i = 0; i < count; ++i) {
+    std::vector<content::MissionLevelRecord> recs = PlayedLevels(area, levels, name);
+    for (std::size_t i = 0; i < recs.size(); ++i) {
         BuiltCourse course = BuildCourse(root.transform(), static_cast<int>(i + 1), area.courses[i], refs);
         typename Manager::GameArea level;
         level.gameRewardValue = recs[i].reward;

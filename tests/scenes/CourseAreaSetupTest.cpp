@@ -126,7 +126,7 @@ TEST_F(CourseAreaSetupTest, BuildsEachAreaWithItsCoursesAtRestAndItsLevelRecords
     ASSERT_TRUE(d->statsUI && t->statsUI);
     EXPECT_FALSE(d->statsUI->activeSelf());
     EXPECT_EQ(d->statsUI->name(), "driftStatsUI");
-    EXPECT_EQ(d->statsUI->transform().parent()->gameObject().name(), "drift1");
+    EXPECT_EQ(d->statsUI->transform().parent()->gameObject().name(), "drift1Hud");
     EXPECT_TRUE(d->currentDriftStatsText && d->driftPercentText && d->requiredDriftStatsText &&
                 d->checkPointStatsText && d->driftStatsSlider && d->driftValueSliderFill);
     EXPECT_EQ(d->driftValueSliderFill->gameObject().name(), "driftValueSliderFill");
