@@ -32,9 +32,10 @@ class MissionFixture : public DriveFixture {
         screens_->Wire(refs);
     }
 
-    // The area object with the shared scene data; `at` is its base, the start pose lies 60 m behind.
+    // The area object with the shared scene data and its (empty, hidden) HUD panel `hud_`, which Hud fills;
+    // `at` is its base, the start pose lies 60 m behind.
     template <class Manager>
-    Manager& Area(const std::string& name, int id, glm::vec3 at) {
+    Manager& BareArea(const std::string& name, int id, glm::vec3 at, const std::string& headerKey) {
         GameObject& root = GameObject::Create(name);
         root.transform().SetPosition(at);
         auto& trigger = root.AddComponent<SphereCollider>();
@@ -42,7 +43,7 @@ class MissionFixture : public DriveFixture {
         trigger.radius = 8.0f;
         Manager& m = root.AddComponent<Manager>();
         m.areaId = id;
-        m.gameLocalIdentifierName = "driftGameName";
+        m.gameLocalIdentifierName = headerKey;
         m.headerSub = "Town";
         m.areaTrigger = Ref<Collider>(static_cast<Collider&>(trigger));
         GameObject& base = GameObject::Create("baseMarker", &root.transform());
@@ -54,24 +55,31 @@ class MissionFixture : public DriveFixture {
         GameObject& props = GameObject::Create("startSignAndHumans", &root.transform());
         props.SetActive(false);
         m.startSignAndHumans = Ref<GameObject>(props);
-        GameObject& hud = GameObject::Create(name + "StatsUI");
-        hud.SetActive(false);
-        m.statsUI = Ref<GameObject>(hud);
-        auto label = [&hud](const std::string& n) {
-            GameObject& g = GameObject::Create(n, &hud.transform());
-            return Ref<ui::Label>(g.AddComponent<ui::Label>());
-        };
-        m.checkPointStatsText = label("checkPointStatsText");
+        hud_ = &GameObject::Create(name + "StatsUI");
+        hud_->SetActive(false);
+        m.statsUI = Ref<GameObject>(*hud_);
+        return m;
+    }
+    // A part of the last area's HUD panel.
+    template <class T>
+    Ref<T> Hud(const std::string& name) {
+        GameObject& g = GameObject::Create(name, &hud_->transform());
+        return Ref<T>(g.AddComponent<T>());
+    }
+
+    // A course area with its HUD labels.
+    template <class Manager>
+    Manager& Area(const std::string& name, int id, glm::vec3 at) {
+        Manager& m = BareArea<Manager>(name, id, at, "driftGameName");
+        m.checkPointStatsText = Hud<ui::Label>("checkPointStatsText");
         if constexpr (std::is_same_v<Manager, DriftGameManager>) {
-            m.currentDriftStatsText = label("currentDriftStatsText");
-            m.driftPercentText = label("driftPercentText");
-            m.requiredDriftStatsText = label("requiredDriftStatsText");
-            GameObject& fill = GameObject::Create("driftValueSliderFill", &hud.transform());
-            m.driftValueSliderFill = Ref<ui::Image>(fill.AddComponent<ui::Image>());
-            GameObject& slider = GameObject::Create("driftStatsSlider", &hud.transform());
-            m.driftStatsSlider = Ref<ui::Slider>(slider.AddComponent<ui::Slider>());
+            m.currentDriftStatsText = Hud<ui::Label>("currentDriftStatsText");
+            m.driftPercentText = Hud<ui::Label>("driftPercentText");
+            m.requiredDriftStatsText = Hud<ui::Label>("requiredDriftStatsText");
+            m.driftValueSliderFill = Hud<ui::Image>("driftValueSliderFill");
+            m.driftStatsSlider = Hud<ui::Slider>("driftStatsSlider");
         } else {
-            m.currentTimeRaceStatsText = label("currentTimeRaceStatsText");
+            m.currentTimeRaceStatsText = Hud<ui::Label>("currentTimeRaceStatsText");
         }
         return m;
     }
@@ -150,6 +158,7 @@ class MissionFixture : public DriveFixture {
     VehicleController* car_ = nullptr;
     CarGameManager* drive_ = nullptr;
     GameUIManager* screens_ = nullptr;
+    GameObject* hud_ = nullptr;
 };
 
 }  // namespace tv::test

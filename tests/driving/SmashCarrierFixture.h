@@ -16,37 +16,6 @@ namespace tv::test {
 
 class SmashCarrierFixture : public MissionFixture {
   protected:
-    template <class M>
-    M& ArenaArea(const std::string& name, int id, glm::vec3 at) {
-        GameObject& root = GameObject::Create(name);
-        root.transform().SetPosition(at);
-        auto& trigger = root.AddComponent<SphereCollider>();
-        trigger.isTrigger = true;
-        trigger.radius = 8.0f;
-        M& m = root.AddComponent<M>();
-        m.areaId = id;
-        m.gameLocalIdentifierName = name;
-        m.areaTrigger = Ref<Collider>(static_cast<Collider&>(trigger));
-        GameObject& base = GameObject::Create("baseMarker", &root.transform());
-        m.baseMarker = Ref<GameObject>(base);
-        m.gameBaseLevelText = Ref<TextMesh3D>(base.AddComponent<TextMesh3D>());
-        GameObject& start = GameObject::Create("startPose", &root.transform());
-        start.transform().SetPosition(at + glm::vec3(0, 0, -60));
-        m.startPose = Ref<GameObject>(start);
-        GameObject& props = GameObject::Create("startSignAndHumans", &root.transform());
-        props.SetActive(false);
-        m.startSignAndHumans = Ref<GameObject>(props);
-        hud_ = &GameObject::Create(name + "StatsUI");
-        hud_->SetActive(false);
-        m.statsUI = Ref<GameObject>(*hud_);
-        return m;
-    }
-    template <class T>
-    Ref<T> Hud(const std::string& name) {
-        GameObject& g = GameObject::Create(name, &hud_->transform());
-        return Ref<T>(g.AddComponent<T>());
-    }
-
     // ---- smash: items 30 m apart along +X at z = 100, barrels at z = 120, per level
     GameObject& Item(Transform& parent, glm::vec3 at, bool plus, int points = 250) {
         GameObject& item = GameObject::Create(plus ? "plusItem" : "minusItem", &parent);
@@ -73,8 +42,7 @@ class SmashCarrierFixture : public MissionFixture {
     }
     SmashGameManager& SmashArea(std::vector<std::vector<bool>> itemsPerLevel, int required = 500,
                                 int seconds = 60, int barrels = 2) {
-        SmashGameManager& m = ArenaArea<SmashGameManager>("smash1", 1, {-100, 0, 0});
-        m.gameLocalIdentifierName = "smashGameName";
+        SmashGameManager& m = BareArea<SmashGameManager>("smash1", 1, {-100, 0, 0}, "smashGameName");
         m.currentSmashPointStatsText = Hud<ui::Label>("currentSmashPointStatsText");
         m.smashTimeLeftText = Hud<ui::Label>("smashTimeLeftText");
         m.smashPercentText = Hud<ui::Label>("smashPercentText");
@@ -116,8 +84,7 @@ class SmashCarrierFixture : public MissionFixture {
     static constexpr glm::vec3 kBay{40.0f, 0.0f, 60.0f};
 
     CarrierGameManager& CarrierArea(std::vector<bool> timedPerLevel, int seconds = 60) {
-        CarrierGameManager& m = ArenaArea<CarrierGameManager>("carrier1", 1, {-100, 0, 0});
-        m.gameLocalIdentifierName = "carrierGameName";
+        CarrierGameManager& m = BareArea<CarrierGameManager>("carrier1", 1, {-100, 0, 0}, "carrierGameName");
         m.currentCarrierStatsText = Hud<ui::Label>("currentCarrierStatsText");
         m.currentRewardTxt = Hud<ui::Label>("currentRewardTxt");
         m.maxRewardTxt = Hud<ui::Label>("maxRewardTxt");
@@ -197,7 +164,6 @@ class SmashCarrierFixture : public MissionFixture {
     static bool Shown(const Ref<GameObject>& g) { return g && g->activeInHierarchy(); }
     static std::string Text(const Ref<ui::Label>& l) { return l ? l->text() : "<none>"; }
 
-    GameObject* hud_ = nullptr;
     int effects_ = 0;
     int trailersMade_ = 0;
 };
