@@ -156,6 +156,12 @@ class RoadGraph {
         return route;
     }
 
+    float DistanceToRoad(glm::vec3 p) const {
+        int n = Nearest(p);
+        return n < 0 ? std::numeric_limits<float>::max()
+                     : PlanarDistance(p, nodes_[static_cast<std::size_t>(n)]);
+    }
+
   private:
     void Add(glm::vec3 p, bool linkToPrevious) {
         nodes_.push_back(p);
@@ -188,6 +194,7 @@ class RoadGraph {
 
 // Near enough to drive straight at; farther, the roads lead there.
 constexpr float kStraightToM = 120.0f;
+constexpr float kOffRoadM = 40.0f;
 constexpr float kPadClearM = 4.5f;     // a pad is 4 x 7 m
 constexpr float kPadSideStepM = 3.5f;  // a car 1.8 m wide this far off the pad's middle misses it
 constexpr float kPadLineUpM = 20.0f;
@@ -244,6 +251,8 @@ std::vector<glm::vec3> AroundBoostPads(glm::vec3 from, const std::vector<glm::ve
 std::vector<glm::vec3> RouteTo(glm::vec3 from, glm::vec3 to) {
     if (PlanarDistance(from, to) < kStraightToM) return {to};
     static const RoadGraph graph(content::DriveMapLayout());
+    // Off the roads (on a pad, say) the way on is across the open ground, not back to the nearest road.
+    if (graph.DistanceToRoad(from) > kOffRoadM) return {to};
     return graph.Route(from, to);
 }
 

@@ -1,10 +1,13 @@
 // The reference bot in the whole game, through the console, on the shipped map with real physics: it
-// drives from the spawn to each kind's first area and wins its first level; a level it cannot finish in
-// time is reported stuck; and the command's errors.
+// drives from the spawn to each kind's first area and wins its first level, it clears every level of
+// every area in one run, a level it cannot finish in time is reported stuck; and the command's errors.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include <fmt/format.h>
+
+#include "content/MapData.h"
 #include "driving/MissionBot.h"
 #include "platform/engine/GameObject.h"
 #include "platform/vehicle/PlayerVehicleInput.h"
@@ -16,6 +19,20 @@ namespace tv::test {
 namespace {
 
 constexpr int kLevelFrames = 60000;  // a level with the drive there takes a few thousand frames
+
+std::string KindName(content::MissionKind kind) {
+    switch (kind) {
+        case content::MissionKind::Drift:
+            return "drift";
+        case content::MissionKind::TimeRace:
+            return "timeRace";
+        case content::MissionKind::Smash:
+            return "smash";
+        case content::MissionKind::Carrier:
+            return "carrier";
+    }
+    return "";
+}
 
 class MissionBotScenario : public ::testing::Test {
   protected:
@@ -50,6 +67,27 @@ TEST_F(MissionBotScenario, WinsTheFirstLevelOfEachKindAndHandsTheCarBack) {
         EXPECT_TRUE(car->GetComponent<PlayerVehicleInput>()->enabled());
         EXPECT_FALSE(car->GetComponent<VehicleBot>()->enabled());
     }
+}
+
+// Every level of every area of the shipped map, in one run.
+TEST_F(MissionBotScenario, ClearsTheWholeMap) {
+    content::MapDataResult loaded = content::LoadMapAsset();
+    ASSERT_TRUE(loaded.ok()) << loaded.error;
+    Drive();
+    int levels = 0;
+    for (const content::MissionArea& area : loaded.map.missionAreas) {
+        std::string name = KindName(area.kind);
+        SCOPED_TRACE(name + std::to_string(area.id));
+        for (std::size_t level = 1; level <= area.courses.size(); ++level) {
+            std::string result = game.Run(fmt::format("bot mission {} {}", name, area.id), kLevelFrames);
+            ASSERT_EQ(result.rfind(fmt::format("won {} ", level), 0), 0u) << result;
+            ++levels;
+        }
+        EXPECT_EQ(game.Run(fmt::format("bot mission {} {}", name, area.id)),
+                  fmt::format("error: {}{} is retired", name, area.id));
+        Drive();  // a retired area keeps the start screen taken until the scene loads again
+    }
+    EXPECT_GE(levels, 28);
 }
 
 TEST_F(MissionBotScenario, ALevelNotFinishedInTimeIsReportedStuck) {
