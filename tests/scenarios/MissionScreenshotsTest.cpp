@@ -6,78 +6,28 @@
 // language to the files' names.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <functional>
-#include <sstream>
 #include <string>
 
 #include "driving/GameUIManager.h"
-#include "driving/PauseMenu.h"
-#include "platform/engine/Engine.h"
 #include "platform/localization/Localization.h"
 #include "platform/vehicle/VehicleRegistry.h"
-#include "scenes/GameScenes.h"
-#include "scenes/MissionSetup.h"
-#include "session/GameSession.h"
-#include "support/TestEngine.h"
+#include "support/WindowScreenshots.h"
 
 namespace tv::test {
 namespace {
 
-class MissionScreenshots : public ::testing::Test {
+class MissionScreenshots : public WindowScreenshots {
   protected:
     void SetUp() override {
-        const char* dir = std::getenv("TARVANO_MISSION_SCREENSHOTS");
-        if (!dir || !*dir)
-            GTEST_SKIP() << "set TARVANO_MISSION_SCREENSHOTS to a folder to take the screenshots";
-        outDir = dir;
-        Options o;
-        o.headless = false;
-        o.dataDir = temp.path().string();
-        o.seed = 7;
-        if (const char* size = std::getenv("TARVANO_MISSION_SCREENSHOT_SIZE");
-            size && std::sscanf(size, "%dx%d", &o.width, &o.height) == 2) {
-            suffix = std::string("-") + size;
-        }
+        OpenWindow("TARVANO_MISSION_SCREENSHOTS", "TARVANO_MISSION_SCREENSHOT_SIZE");
+        if (IsSkipped()) return;
         if (const char* lang = std::getenv("TARVANO_MISSION_SCREENSHOT_LANG"); lang && *lang) {
             language = lang;
             suffix = "-" + language + suffix;
         }
-        session = std::make_unique<GameSession>(o, &script, out);
-        if (!session->ok()) GTEST_SKIP() << "no window could be opened";
-        session->Start();
-    }
-    std::string Run(const std::string& command) {
-        Console& c = *session->console();
-        out.str("");
-        c.Execute(command);
-        for (int i = 0; i < 20000 && c.waiting(); ++i) session->Step();
-        return out.str();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) session->Step();
-    }
-    // Window frames take real time: step until the screen has settled, then freeze it.
-    void SettleAndFreeze(const std::function<bool()>& settled) {
-        for (int i = 0; i < 2000 && !settled(); ++i) Frames(1);
-        Freeze(true);
-        Frames(5);
-    }
-    void Freeze(bool on) {
-        if (PauseMenu* menu = FindObjectOfType<PauseMenu>()) menu->isOpenPause = on;
-    }
-    void Shot(const std::string& name) {
-        std::string file = name + suffix + ".png";
-        EXPECT_EQ(Run("screenshot " + outDir + "/" + file), "ok\n") << file;
     }
 
-    TempDir temp;
-    std::istringstream script;
-    std::ostringstream out;
-    std::unique_ptr<GameSession> session;
-    std::string outDir;
-    std::string suffix;
     std::string language;
 };
 
@@ -85,17 +35,6 @@ TEST_F(MissionScreenshots, StartCountdownFailedAndFinished) {
     Run("waitscene 1_garage");
     Run("seconds 0.5");
     if (!language.empty()) Loc().SetLanguage(Loc().IndexOfLanguage(language));
-    // Until the driving scene adds the missions itself, add the screens here.
-    std::vector<SceneDef> list = session->engine().buildList();
-    for (SceneDef& def : list) {
-        if (def.name != scenes::kFreeDrive) continue;
-        SceneBuilder original = def.build;
-        def.build = [original](SceneBuild& b) {
-            original(b);
-            if (!FindObjectOfType<GameUIManager>(true)) scenes::AddGameUI();
-        };
-    }
-    session->engine().SetBuildList(list);
     Run("pref set int selectedCar 0");
     Run("load 2NormalFreeSorunsuzFinish");
     Run("seconds 3");
