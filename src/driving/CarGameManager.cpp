@@ -47,8 +47,9 @@ bool CarGameManager::TakeRespawn() {
 
 void CarGameManager::Update() {
     if (!initialised_) return;
+    // Without a wallet the drive is still scored (the banner, records, a drift mission's metres); only
+    // the payouts wait for one.
     if (!player) player = Ref<PlayerManager>(PlayerManager::instance());
-    if (!player) return;
     // A car spawned (or replaced) after Init is picked up as soon as the registry has it.
     if (!totalDistance) AcquireCar();
     float dt = static_cast<float>(GameTime().deltaTime());

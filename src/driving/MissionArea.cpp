@@ -256,6 +256,8 @@ void MissionArea::GameLeave() {
         return;
     }
     GameBaseDeactive();
+    // A retired area never opens the screens again, so it must not keep them from the other areas.
+    if (GameUIManager* screens = Screens()) screens->isGameScreenActive = false;
     RetireArea();
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DriveFixture.h"
+#include "driving/DriftGameManager.h"
 #include "driving/DriveRatings.h"
 
 namespace tv::test {
@@ -281,6 +282,23 @@ TEST_F(CarGameManagerWithoutWalletTest, PaysNothingAndWritesNoBalanceUntilAWalle
     ASSERT_EQ(Cash(), PlayerManager::kStartCash);
     m.OpenRewardScreen(300);
     EXPECT_EQ(Cash(), PlayerManager::kStartCash + 300);
+}
+
+TEST_F(CarGameManagerWithoutWalletTest, ADriftStillCountsForTheDriftMission) {
+    VehicleController& car = PlayerCar();
+    CarGameManager& m = Manager(false);
+    DriftGameManager& mission = GameObject::Create("drift1").AddComponent<DriftGameManager>();
+    m.driftGameManager = Ref<DriftGameManager>(mission);
+    // A drift the banner shows and then closes: its metres reach the mission, paid or not.
+    TotalDistance& meter = *car.gameObject().GetComponent<TotalDistance>();
+    for (int i = 0; i < 30; ++i) {
+        meter.bonusDriftDistance += 1.5f;
+        m.CarSkidAddCash(10.0f);
+        Frames(1);
+    }
+    Seconds(3.0);
+    EXPECT_FALSE(PlayerManager::TryInstance());
+    EXPECT_GE(mission.currentDriftValue, 40.0f);
 }
 
 }  // namespace

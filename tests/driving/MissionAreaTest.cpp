@@ -58,6 +58,12 @@ TEST_F(MissionAreaTest, WinningTheLastLevelSavesItAndRetiresTheAreaForGood) {
     Press(screens_->finishedContinueButton);
     EXPECT_FALSE(m.gameObject().activeSelf());
     EXPECT_FALSE(screens_->isGameNow);
+    EXPECT_FALSE(screens_->isGameScreenActive) << "the retired area frees the screens";
+    DriftGameManager& other = DriftArea("drift2", 2, {0, 0, 500}, {1});
+    Seconds(0.2);
+    TeleportTo(other.transform().position());
+    Seconds(0.3);
+    EXPECT_TRUE(Shown(screens_->gameStartScreen)) << "another area can offer its start";
 
     // The next load: a fresh area with the same id reads the saved level and never shows.
     DriftGameManager& again = DriftArea("drift1", 1, {0, 0, 300}, {1, 1});
