@@ -1,5 +1,8 @@
 #include "driving/GameUIManager.h"
 
+#include <functional>
+#include <initializer_list>
+
 #include "ads/AdsManager.h"
 #include "core/CarStats.h"
 #include "core/PlayerManager.h"
@@ -91,6 +94,45 @@ Tween ScaleTo(const Ref<ui::RectTransform>& element, unsigned axes, float to, fl
         tween = DOScale(t, to, seconds);
     }
     return tween.SetEase(ease);
+}
+
+// A list of elements to put back in their hidden state.
+struct Scaled {
+    Ref<ui::RectTransform> element;
+    unsigned axes;
+};
+void ResetAll(std::initializer_list<Ref<ui::Image>> fades, std::initializer_list<Scaled> scaled) {
+    for (const Ref<ui::Image>& image : fades) ResetFade(image);
+    for (const Scaled& s : scaled) ResetScale(s.element, s.axes);
+}
+
+// A result screen opening: its title band and dimmed world fade in, then its title unfolds.
+Sequence TitleIn(Ref<ui::Image> band, Ref<ui::Image> dim, Ref<ui::RectTransform> title) {
+    Fade(band, 1.0f, 0.25f);
+    Fade(dim, GameUIManager::kBackgroundDim, 0.4f);
+    co_await WaitEndOfFrame();
+
+    ScaleTo(title, kX, 1.0f, 0.4f, Ease::OutBack);
+    co_await WaitSeconds(0.3);
+}
+
+// From an offer back to a screen's buttons: the offer goes and is reset, the screen shows, its buttons and
+// then the line under them unfold.
+Sequence ButtonsIn(Ref<GameObject> offer, std::function<void()> resetOffer, Ref<GameObject> screen,
+                   Ref<ui::RectTransform> buttons, Ref<ui::RectTransform> line) {
+    SetActive(offer, false);
+    co_await WaitSeconds(0.06);
+
+    resetOffer();
+    co_await WaitEndOfFrame();
+
+    SetActive(screen, true);
+    co_await WaitSeconds(0.175);
+
+    ScaleTo(buttons, kX, 1.0f, 0.5f, Ease::OutBack);
+    co_await WaitSeconds(0.4);
+
+    ScaleTo(line, kY, 1.0f, 0.13f, Ease::OutBack);
 }
 
 std::string Money(long long amount) {
@@ -253,12 +295,7 @@ Sequence GameUIManager::FailedSequence(bool openNitro) {
     TakeBackLentNitro();
     ShowResultView();
     SetActive(faildScreen, true);
-    Fade(failedBGradient, 1.0f, 0.25f);
-    Fade(failedBG, kBackgroundDim, 0.4f);
-    co_await WaitEndOfFrame();
-
-    ScaleTo(failedTxtTrns, kX, 1.0f, 0.4f, Ease::OutBack);
-    co_await WaitSeconds(0.3);
+    co_await TitleIn(failedBGradient, failedBG, failedTxtTrns);
 
     ScaleTo(failedTryAgainTrns, kAll, 1.0f, 0.3f, Ease::InOutBack);
     VehicleController* car = PlayerCar();
@@ -281,12 +318,7 @@ Sequence GameUIManager::NitroSequence() {
     SetActive(adNitroScreen, true);
     co_await WaitEndOfFrame();
 
-    Fade(nitroBGradient, 1.0f, 0.25f);
-    Fade(nitroBG, kBackgroundDim, 0.4f);
-    co_await WaitEndOfFrame();
-
-    ScaleTo(nitroTxtTrns, kX, 1.0f, 0.4f, Ease::OutBack);
-    co_await WaitSeconds(0.3);
+    co_await TitleIn(nitroBGradient, nitroBG, nitroTxtTrns);
 
     ScaleTo(nitroTxtTrns2, kAll, 1.0f, 0.3f, Ease::InOutBack);
     co_await WaitSeconds(0.3);
@@ -303,19 +335,8 @@ void GameUIManager::CloseNitroOpenFailedScreen() {
 }
 
 Sequence GameUIManager::FailedButtonsSequence() {
-    SetActive(adNitroScreen, false);
-    co_await WaitSeconds(0.06);
-
-    ResetNitroScreen();
-    co_await WaitEndOfFrame();
-
-    SetActive(faildScreen, true);
-    co_await WaitSeconds(0.175);
-
-    ScaleTo(fldScreenButtons, kX, 1.0f, 0.5f, Ease::OutBack);
-    co_await WaitSeconds(0.4);
-
-    ScaleTo(failedLineTrns, kY, 1.0f, 0.13f, Ease::OutBack);
+    co_await ButtonsIn(
+        adNitroScreen, [this] { ResetNitroScreen(); }, faildScreen, fldScreenButtons, failedLineTrns);
 }
 
 void GameUIManager::CloseNitroFaildScreen() {
@@ -351,12 +372,7 @@ Sequence GameUIManager::FinishedSequence(int cashValue) {
 
     SetActive(finishedScreen, true);
     SetActive(finishedScreenChild, true);
-    Fade(finishBGradient, 1.0f, 0.25f);
-    Fade(finishBG, kBackgroundDim, 0.4f);
-    co_await WaitEndOfFrame();
-
-    ScaleTo(finishTXTrns, kX, 1.0f, 0.4f, Ease::OutBack);
-    co_await WaitSeconds(0.3);
+    co_await TitleIn(finishBGradient, finishBG, finishTXTrns);
 
     ScaleTo(finishGoodJobTrns, kAll, 1.0f, 0.3f, Ease::InOutBack).OnComplete([element = finishGoodJobTrns] {
         if (ui::RectTransform* r = element.get()) {
@@ -489,57 +505,36 @@ void GameUIManager::CloseRewardScreenOpenFinishedScreen() {
 
 Sequence GameUIManager::RewardToFinishedSequence() {
     doubleCashOffered_ = false;
-    SetActive(rewardScreenChild, false);
-    co_await WaitSeconds(0.06);
-
-    ResetPrizePanel();
-    co_await WaitEndOfFrame();
-
-    SetActive(finishedScreenChild, true);
-    co_await WaitSeconds(0.175);
-
-    ScaleTo(finishedButtons, kX, 1.0f, 0.5f, Ease::OutBack);
-    co_await WaitSeconds(0.4);
-
-    ScaleTo(finishedButtonsLine, kY, 1.0f, 0.13f, Ease::OutBack);
+    co_await ButtonsIn(
+        rewardScreenChild, [this] { ResetPrizePanel(); }, finishedScreenChild, finishedButtons,
+        finishedButtonsLine);
 }
 
 // ---------------------------------------------------------------- back to driving
 
 void GameUIManager::ResetFailedScreen() {
-    ResetFade(failedBGradient);
-    ResetFade(failedBG);
-    ResetScale(failedTxtTrns, kX);
-    ResetScale(failedTryAgainTrns, kAll);
-    ResetScale(fldScreenButtons, kX);
-    ResetScale(failedLineTrns, kY);
+    ResetAll({failedBGradient, failedBG},
+             {{failedTxtTrns, kX}, {failedTryAgainTrns, kAll}, {fldScreenButtons, kX}, {failedLineTrns, kY}});
 }
 
 void GameUIManager::ResetNitroScreen() {
-    ResetFade(nitroBGradient);
-    ResetFade(nitroBG);
-    ResetScale(nitroTxtTrns, kX);
-    ResetScale(nitroTxtTrns2, kAll);
-    ResetScale(nitroTryAgainButTrns, kAll);
-    ResetScale(nitroNoTnksButTrns, kY);
+    ResetAll(
+        {nitroBGradient, nitroBG},
+        {{nitroTxtTrns, kX}, {nitroTxtTrns2, kAll}, {nitroTryAgainButTrns, kAll}, {nitroNoTnksButTrns, kY}});
 }
 
 void GameUIManager::ResetFinishedPanel() {
-    ResetFade(finishBGradient);
-    ResetFade(finishBG);
-    ResetScale(finishTXTrns, kX);
-    ResetScale(finishGoodJobTrns, kAll);
-    ResetScale(finishedButtons, kX);
-    ResetScale(finishedButtonsLine, kY);
+    ResetAll(
+        {finishBGradient, finishBG},
+        {{finishTXTrns, kX}, {finishGoodJobTrns, kAll}, {finishedButtons, kX}, {finishedButtonsLine, kY}});
 }
 
 void GameUIManager::ResetPrizePanel() {
-    ResetFade(rewardedScreenBG);
-    ResetScale(rewardedHeaderTrns, kX);
-    ResetScale(rewardedTxtTrns, kX);
-    ResetScale(rewardedCashTrns, kY);
-    ResetScale(rewardedDoubleCshTrns, kAll);
-    ResetScale(rewardedNoThnksTrns, kY);
+    ResetAll({rewardedScreenBG}, {{rewardedHeaderTrns, kX},
+                                  {rewardedTxtTrns, kX},
+                                  {rewardedCashTrns, kY},
+                                  {rewardedDoubleCshTrns, kAll},
+                                  {rewardedNoThnksTrns, kY}});
 }
 
 void GameUIManager::BackToDrivingView() {

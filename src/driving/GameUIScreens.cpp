@@ -39,6 +39,13 @@ constexpr float kBandPeakAlpha = 0.9f;
 constexpr glm::vec3 kHiddenY{1.0f, 0.0f, 1.0f};
 constexpr glm::vec3 kHidden{0.0f, 0.0f, 0.0f};
 
+// The canvas's safe areas are named apart, so that a path can tell which one it goes through.
+ui::RectTransform& SafeArea(ui::Canvas& canvas, const std::string& name) {
+    ui::RectTransform& safe = ui::CreateSafeArea(canvas);
+    safe.gameObject().SetName(name);
+    return safe;
+}
+
 // A screen's root: stretched over the whole canvas, hidden.
 ui::RectTransform& ScreenRoot(Transform& parent, const std::string& name) {
     ui::RectTransform& r = ui::CreateRect(parent, name);
@@ -151,8 +158,8 @@ void BuildStartScreen(ui::Canvas& canvas, GameUIRefs& refs) {
     bg.gameObject().SetActive(false);
     refs.gameStartBGImage = Ref<ui::Image>(bg);
 
-    ui::RectTransform& safe = ui::CreateSafeArea(canvas);
-    ui::Image& panel = ui::CreatePanel(safe.transform(), "gameStartScreen", {1000.0f, 440.0f});
+    ui::Image& panel = ui::CreatePanel(SafeArea(canvas, "ScreensSafeArea").transform(), "gameStartScreen",
+                                       {1000.0f, 440.0f});
     ui::RectOf(panel).SetPosition({0.0f, 120.0f});
     panel.gameObject().SetActive(false);
     refs.gameStartScreen = Ref<GameObject>(panel.gameObject());
@@ -360,7 +367,7 @@ void BuildFinishedScreen(ui::Canvas& canvas, GameUIManager& manager, GameUIRefs&
 void BuildGameUIScreens(ui::Canvas& screens, ui::Canvas& fade, GameUIManager& manager, GameUIRefs& refs) {
     auto band = BandImage();
     BuildStartScreen(screens, refs);
-    BuildCountdown(ui::CreateSafeArea(screens), refs);
+    BuildCountdown(SafeArea(screens, "CountdownSafeArea"), refs);
     BuildFailedScreen(screens.transform(), refs, band);
     BuildNitroScreen(screens.transform(), manager, refs, band);
     BuildFinishedScreen(screens, manager, refs, band);
