@@ -11,7 +11,6 @@
 #include "driving/ParkTrigger.h"
 #include "driving/SmashGameManager.h"
 #include "platform/audio/Audio.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/localization/Localization.h"
 #include "platform/physics/Physics.h"

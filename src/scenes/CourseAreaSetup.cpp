@@ -1,7 +1,6 @@
 // The drift and time-race areas of a driving map: each area's object with its start volume, base marker,
 // start pose and props, the courses of its levels (gates, road guards, start and finish banners), its HUD
 // panel and its level records.
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,8 +9,6 @@
 #include "driving/DriftGameManager.h"
 #include "driving/MissionHud.h"
 #include "driving/TimeRaceGameManager.h"
-#include "platform/audio/Audio.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/localization/Localization.h"
 #include "platform/physics/Collider.h"
