@@ -538,7 +538,7 @@ void BuildRoadGuard(GameObject& root, float lengthM) {
 TextMesh3D& BuildBaseMarker(GameObject& root, MissionKind kind) {
     GameObject& marker = GameObject::Create("Marker", &root.transform());
     AddSolidAndGlow(marker, MarkerMesh(kind));
-    GameObject& number = GameObject::Create("LevelNumber", &root.transform());
+    GameObject& number = GameObject::Create("gameBaseLevelText", &root.transform());
     // The text reads from its −Z side; the marker from its +Z side.
     number.transform().SetLocalPosition({0, kMarkerPostM + kMarkerBoardM * 0.5f - 0.85f, 0.15f});
     number.transform().SetLocalRotation(Yaw(180.0f));

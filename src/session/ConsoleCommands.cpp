@@ -15,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/input/InputService.h"
+#include "platform/render/TextMesh3D.h"
 #include "platform/store/PreferenceStore.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UiSystem.h"
@@ -204,8 +205,12 @@ void RegisterUiCommands(Console& c) {
         ui::Label* label = g->GetComponent<ui::Label>();
         // A button or counter names its object; its text sits on a child label.
         if (!label) label = g->GetComponentInChildren<ui::Label>(true);
-        if (!label) return CommandResult::Error("'" + path + "' has no label");
-        return CommandResult::Text(label->text());
+        if (label) return CommandResult::Text(label->text());
+        // Text in the world (an area's level number) reads the same way.
+        TextMesh3D* text3d = g->GetComponent<TextMesh3D>();
+        if (!text3d) text3d = g->GetComponentInChildren<TextMesh3D>(true);
+        if (text3d) return CommandResult::Text(text3d->text());
+        return CommandResult::Error("'" + path + "' has no label");
     });
     RegisterPathCommand(c, "click", "click PATH", 1, [](const std::string& path) {
         GameObject* g = FindByPath(path);

@@ -95,6 +95,16 @@ TEST_F(MissionScenario, ATimeRaceRunOutOfTimeFailsOffersNitroAndRetryReplaysTheL
     EXPECT_EQ(Active("timeRaceStatsUI"), "true") << "the same level runs again";
 }
 
+TEST_F(MissionScenario, TheBaseShowsTheNextLevelToPlay) {
+    const content::MissionArea& drift = Area(map, content::MissionKind::Drift);
+    const std::string base = fmt::format("text drift{}/baseMarker/gameBaseLevelText", drift.id);
+    Drive();
+    EXPECT_EQ(game.Run(base), "1");
+    ASSERT_EQ(game.Run(fmt::format("pref set int {}DriftGameLevel 1", drift.id)), "ok");
+    Drive();
+    EXPECT_EQ(game.Run(base), "2") << "level 1 won: level 2 is next";
+}
+
 TEST_F(MissionScenario, AnAreaWhoseLastLevelIsSavedStaysHidden) {
     const content::MissionArea& smash = Area(map, content::MissionKind::Smash);
     const std::string name = fmt::format("smash{}", smash.id);
