@@ -4,10 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-
+#include <memory>
 #include <queue>
 
 #include "content/WorldLayout.h"
+#include "content/WorldPlan.h"
 #include "driving/CarrierGameManager.h"
 #include "driving/DriftGameManager.h"
 #include "driving/GameUIManager.h"
@@ -192,9 +193,11 @@ class RoadGraph {
     std::vector<std::vector<std::pair<int, float>>> edges_;
 };
 
-// Near enough to drive straight at; farther, the roads lead there.
 constexpr float kStraightToM = 120.0f;
 constexpr float kOffRoadM = 40.0f;
+constexpr float kPostPassM = 4.0f;     // a post is passed from this far before it to this far after
+constexpr float kPadWallM = 3.0f;      // the walls round a pad stand this far out from its edge
+constexpr float kUTurnM = 80.0f;       // what turning back on a road is worth in metres driven on
 constexpr float kPadClearM = 4.5f;     // a pad is 4 x 7 m
 constexpr float kPadSideStepM = 3.5f;  // a car 1.8 m wide this far off the pad's middle misses it
 constexpr float kPadLineUpM = 20.0f;
@@ -248,17 +251,145 @@ std::vector<glm::vec3> AroundBoostPads(glm::vec3 from, const std::vector<glm::ve
     return out;
 }
 
-std::vector<glm::vec3> RouteTo(glm::vec3 from, glm::vec3 to) {
-    if (PlanarDistance(from, to) < kStraightToM) return {to};
-    static const RoadGraph graph(content::DriveMapLayout());
-    // Off the roads (on a pad, say) the way on is across the open ground, not back to the nearest road.
-    if (graph.DistanceToRoad(from) > kOffRoadM) return {to};
-    return graph.Route(from, to);
-}
-
 }  // namespace
 
+// What the bot knows of the map it plays on, read when it starts playing.
+struct MissionBotMap {
+    explicit MissionBotMap(const content::WorldLayout& layout) : roads(layout), pads(layout.pads) {
+        // What stands solid beside the roads: lamp posts, the trees near them, rocks.
+        content::WorldDressing dressing = content::PlanWorldDressing(layout, layout.dressing.seed);
+        for (const content::PlacedProp& lamp : dressing.lamps)
+            posts.push_back({lamp.position, content::kLampFootprintM});
+        for (const content::PlacedTree& tree : dressing.trees)
+            if (tree.solid) posts.push_back({tree.position, content::FootprintRadiusM(tree)});
+        for (const content::PlacedRock& rock : dressing.rocks)
+            posts.push_back({rock.position, content::FootprintRadiusM(rock)});
+        // A pad offers its middle and its four quarters, so that one stays clear of a gate on it.
+        for (const content::WorldPad& pad : layout.pads) {
+            rings.push_back({pad.centre, 25.0f, 12.0f, false});
+            float q = pad.sizeM * 0.25f;
+            float r = std::min(20.0f, q * 0.6f);
+            for (glm::vec2 o : {glm::vec2(q, q), glm::vec2(q, -q), glm::vec2(-q, q), glm::vec2(-q, -q)})
+                rings.push_back({pad.centre + glm::vec3(o.x, 0.0f, o.y), r, r * 0.5f, false});
+        }
+        for (const content::WorldRoad& road : layout.roads) {
+            const auto& line = road.centreLine;
+            if (line.size() < 8 || glm::distance(line.front(), line.back()) > 1.0f) continue;
+            glm::vec3 c(0.0f);
+            for (glm::vec3 p : line) c += p;
+            c /= static_cast<float>(line.size());
+            float r = 0.0f;
+            for (glm::vec3 p : line) r += PlanarDistance(p, c);
+            r /= static_cast<float>(line.size());
+            if (r < 60.0f) rings.push_back({c, r, road.widthM * 0.5f, true});
+        }
+    }
+
+    // Near enough to drive straight at; farther, the roads lead there. Off the roads (on a pad, say) the
+    // way on is across the open ground, not back to the nearest road. Onto or off a pad, through one
+    // of its ways in: walls stand round the rest.
+    std::vector<glm::vec3> RouteTo(glm::vec3 from, glm::vec3 to) const {
+        const content::WorldPad* padFrom = PadAt(from);
+        const content::WorldPad* padTo = PadAt(to);
+        if (padFrom != padTo) {
+            const content::WorldPad& pad = padFrom ? *padFrom : *padTo;
+            glm::vec3 inside, outside;
+            float best = std::numeric_limits<float>::max();
+            for (const auto& [in, out] : Doors(pad)) {
+                float d = PlanarDistance(from, padFrom ? in : out) + PlanarDistance(padFrom ? out : in, to);
+                if (d < best) {
+                    best = d;
+                    inside = in;
+                    outside = out;
+                }
+            }
+            std::vector<glm::vec3> route;
+            if (padFrom) {
+                route = {inside, outside};
+                std::vector<glm::vec3> on = RouteTo(outside, to);
+                route.insert(route.end(), on.begin(), on.end());
+            } else {
+                route = RouteTo(from, outside);
+                route.push_back(inside);
+                route.push_back(to);
+            }
+            return route;
+        }
+        if (PlanarDistance(from, to) < kStraightToM || roads.DistanceToRoad(from) > kOffRoadM) return {to};
+        return roads.Route(from, to);
+    }
+
+    const content::WorldPad* PadAt(glm::vec3 p) const {
+        for (const content::WorldPad& pad : pads) {
+            float h = pad.sizeM * 0.5f + kPadWallM;
+            if (std::fabs(p.x - pad.centre.x) < h && std::fabs(p.z - pad.centre.z) < h) return &pad;
+        }
+        return nullptr;
+    }
+
+    // A pad's ways in, each as a point inside and one outside: the gap in the middle of its south wall
+    // and its west side either side of the low wall there.
+    static std::vector<std::pair<glm::vec3, glm::vec3>> Doors(const content::WorldPad& pad) {
+        const glm::vec3 c = pad.centre;
+        const float h = pad.sizeM * 0.5f + kPadWallM, step = 12.0f;
+        std::vector<std::pair<glm::vec3, glm::vec3>> doors = {
+            {c + glm::vec3(0.0f, 0.0f, -h + step), c + glm::vec3(0.0f, 0.0f, -h - step)}};
+        float wall = pad.westBarrierLengthM * 0.5f;
+        float gap = (pad.sizeM * 0.5f + wall) * 0.5f;  // the middle of the open part beyond the wall
+        for (float side : {-1.0f, 1.0f}) {
+            float z = wall > 0.0f ? side * gap : 0.0f;
+            doors.push_back({c + glm::vec3(-h + step, 0.0f, z), c + glm::vec3(-h - step, 0.0f, z)});
+        }
+        return doors;
+    }
+
+    // A straight run that would clip a post passes beside it.
+    std::vector<glm::vec3> AroundPosts(glm::vec3 from, const std::vector<glm::vec3>& route) const {
+        constexpr float kCarHalfWidthM = 0.9f, kMarginM = 1.0f;
+        std::vector<glm::vec3> out;
+        glm::vec3 a = from;
+        for (glm::vec3 b : route) {
+            glm::vec2 ab(b.x - a.x, b.z - a.z);
+            float len = glm::length(ab);
+            if (len > 1.0f) {
+                glm::vec2 dir = ab / len, side(dir.y, -dir.x);
+                std::vector<std::pair<float, glm::vec3>> steps;
+                for (const Post& post : posts) {
+                    glm::vec2 ap(post.at.x - a.x, post.at.z - a.z);
+                    float along = glm::dot(ap, dir), across = glm::dot(ap, side);
+                    float clear = post.radius + kCarHalfWidthM + kMarginM;
+                    if (along < 2.0f || along > len - 2.0f || std::fabs(across) > clear) continue;
+                    // Round it on the side the run already leans to, by enough that a point counted
+                    // reached from a gate's radius away still keeps the car clear.
+                    float s = across > 0.0f ? -1.0f : 1.0f;
+                    glm::vec2 q = glm::vec2(post.at.x, post.at.z) + side * (s * (clear + kGateRadiusM));
+                    for (float k : {-kPostPassM, kPostPassM})
+                        if (along + k > 1.0f && along + k < len - 1.0f)
+                            steps.emplace_back(along + k, glm::vec3(q.x + dir.x * k, b.y, q.y + dir.y * k));
+                }
+                std::sort(steps.begin(), steps.end(),
+                          [](const auto& x, const auto& y) { return x.first < y.first; });
+                for (const auto& step : steps) out.push_back(step.second);
+            }
+            out.push_back(b);
+            a = b;
+        }
+        return out;
+    }
+
+    struct Post {
+        glm::vec3 at;
+        float radius;
+    };
+
+    RoadGraph roads;
+    std::vector<Post> posts;
+    std::vector<content::WorldPad> pads;
+    std::vector<MissionBot::DriftRing> rings;
+};
+
 void MissionBot::Play(MissionArea& area) {
+    map_ = std::make_shared<const MissionBotMap>(content::DriveMapLayout());
     area_ = &area;
     result_.clear();
     pending_.clear();
@@ -382,7 +513,7 @@ void MissionBot::Update() {
         Log::Info(
             "MissionBot: {} phase {} at {:.1f} s: car at {:.0f} {:.0f}, {:.0f} km/h{}; hands {:.1f} {:.1f} "
             "{:.1f} {:.1f} to {:.0f} {:.0f}; {}",
-            a->areaName(), static_cast<int>(phase_), phaseTime_, p.x, p.z, car->speed,
+            a->areaName(), static_cast<int>(phase_) * 10 + ringStage_, phaseTime_, p.x, p.z, car->speed,
             car->driftingNow ? " drifting" : "", in.throttle, in.brake, in.steer, in.handbrake, aim.x, aim.z,
             Progress());
     }
@@ -401,7 +532,8 @@ void MissionBot::Update() {
             // Stop by the base (its sign may stand on the spot), then try again if no screen came.
             if (!following || (hands->finished() && phaseTime_ - stoppedAt_ > 2.0f)) {
                 glm::vec3 here = car->transform().position();
-                hands->Follow(AroundBoostPads(here, RouteTo(here, base)), cruiseKmh, 5.0f, true);
+                hands->Follow(map_->AroundPosts(here, AroundBoostPads(here, map_->RouteTo(here, base))),
+                              cruiseKmh, 5.0f, true);
                 hands->stopRadius = kBaseStopM;
                 stoppedAt_ = std::numeric_limits<float>::max();
             }
@@ -515,12 +647,13 @@ void MissionBot::FollowCourse(const std::vector<glm::vec3>& gates, int passed, b
         glm::vec3 from = Car()->transform().position();
         nextGateAt_ = -1;
         for (std::size_t i = static_cast<std::size_t>(passed); i < gates.size(); ++i) {
-            std::vector<glm::vec3> leg = RouteTo(from, gates[i]);
+            std::vector<glm::vec3> leg = map_->RouteTo(from, gates[i]);
             route.insert(route.end(), leg.begin(), leg.end());
             if (nextGateAt_ < 0) nextGateAt_ = static_cast<int>(route.size()) - 1;
             from = gates[i];
         }
-        route = AroundBoostPads(Car()->transform().position(), route);
+        route = map_->AroundPosts(Car()->transform().position(),
+                                  AroundBoostPads(Car()->transform().position(), route));
         // The next gate's point may have moved off a pad: the nearest to the gate in the route's first leg.
         int limit = std::min(static_cast<int>(route.size()), nextGateAt_ + 8);
         for (int k = 0; k < limit; ++k)
@@ -539,71 +672,79 @@ void MissionBot::FollowCourse(const std::vector<glm::vec3>& gates, int passed, b
 }
 
 bool MissionBot::DriftOnARing(glm::vec3 keepClearOf) {
-    // The nearest open round place (a pad, a turning circle) that keeps clear of the last gate.
-    struct Ring {
-        glm::vec3 centre;
-        float radius;
-    };
-    static const std::vector<Ring> rings = [] {
-        std::vector<Ring> out;
-        content::WorldLayout layout = content::DriveMapLayout();
-        // A pad offers its middle and its four quarters, so that one stays clear of a gate on it.
-        for (const content::WorldPad& pad : layout.pads) {
-            out.push_back({pad.centre, 25.0f});
-            float q = pad.sizeM * 0.25f;
-            for (glm::vec2 o : {glm::vec2(q, q), glm::vec2(q, -q), glm::vec2(-q, q), glm::vec2(-q, -q)})
-                out.push_back({pad.centre + glm::vec3(o.x, 0.0f, o.y), std::min(20.0f, q * 0.6f)});
-        }
-        for (const content::WorldRoad& road : layout.roads) {
-            const auto& line = road.centreLine;
-            if (line.size() < 8 || glm::distance(line.front(), line.back()) > 1.0f) continue;
-            glm::vec3 c(0.0f);
-            for (glm::vec3 p : line) c += p;
-            c /= static_cast<float>(line.size());
-            float r = 0.0f;
-            for (glm::vec3 p : line) r += PlanarDistance(p, c);
-            r /= static_cast<float>(line.size());
-            if (r < 60.0f) out.push_back({c, std::max(10.0f, r * 0.5f)});
-        }
-        return out;
-    }();
-    glm::vec3 here = Car()->transform().position();
-    const Ring* best = nullptr;
-    for (const Ring& r : rings) {
-        if (PlanarDistance(r.centre, keepClearOf) < r.radius + 25.0f) continue;
-        if (PlanarDistance(r.centre, here) > 400.0f) continue;
-        if (!best || PlanarDistance(r.centre, here) < PlanarDistance(best->centre, here)) best = &r;
-    }
-    if (!best) return false;
-    VehicleBot& hands = *Hands();
+    VehicleController& car = *Car();
+    glm::vec3 here = car.transform().position();
     if (ringStage_ == 0) {
-        hands.Follow(RouteTo(here, best->centre + glm::vec3(best->radius, 0.0f, 0.0f)), cruiseKmh, 6.0f,
-                     false);
-        ringStage_ = 1;
-    } else if (ringStage_ == 1 && hands.finished()) {
-        std::vector<glm::vec3> ring;
-        for (int k = 0; k < 10; ++k) {
-            float a = static_cast<float>(k) * 0.62831853f;  // a tenth of a turn, anticlockwise from above
-            ring.push_back(best->centre + best->radius * glm::vec3(std::cos(a), 0.0f, -std::sin(a)));
+        // The nearest open round place whose circle keeps clear of the last gate: passing that gate
+        // short of the total loses the level.
+        constexpr float kGateClearM = 9.0f;  // half a 14 m gate, which turns to face the car, and half a car
+        const MissionBot::DriftRing* best = nullptr;
+        for (const MissionBot::DriftRing& r : map_->rings) {
+            float fromGate = PlanarDistance(r.centre, keepClearOf);
+            if (std::fabs(fromGate - r.radius) < r.band + kGateClearM) continue;
+            if (!best || PlanarDistance(r.centre, here) < PlanarDistance(best->centre, here)) best = &r;
         }
-        hands.DriftThrough(ring, kRingSlideKmh, 6.0f);
-        hands.loop = true;
+        if (!best) return false;
+        ring_ = *best;
+        Log::Info("MissionBot: drifting round {:.0f} {:.0f}, {:.0f} m across, for the drift total",
+                  ring_.centre.x, ring_.centre.z, ring_.radius * 2.0f);
+        // Round the way the car already turns about the centre, so that it does not turn back first.
+        glm::vec3 out = here - ring_.centre, ahead = car.transform().forward();
+        ringSense_ = out.x * ahead.z - out.z * ahead.x < 0.0f ? 1.0f : -1.0f;
+        float a0 = std::atan2(-out.z, out.x);
+        glm::vec3 entry = ring_.centre + ring_.radius * glm::vec3(std::cos(a0), 0.0f, -std::sin(a0));
+        Hands()->Follow(map_->RouteTo(here, entry), cruiseKmh, 6.0f, false);
+        ringStage_ = 1;
+        return true;
+    }
+    VehicleBot& hands = *Hands();
+    const float dt = static_cast<float>(Engine::Current().time().deltaTime());
+    float off = std::fabs(PlanarDistance(here, ring_.centre) - ring_.radius);
+    auto slide = [&] {
+        hands.DriftRound(RingAhead(), ring_.centre, ringSlideKmh());
+        hands.ringBand = ring_.band * 0.4f;
         ringStage_ = 2;
         ringTime_ = 0.0f;
-    } else if (ringStage_ >= 2) {
-        // A drift counts once its banner closes, and an unbroken slide never closes it: straighten
-        // up every so often.
-        ringTime_ += static_cast<float>(Engine::Current().time().deltaTime());
-        if (ringTime_ > (ringStage_ == 2 ? kRingSlideSeconds : kRingGripSeconds)) {
-            // Slow enough that the slide and the skids stop, then back to sliding.
-            bool slide = ringStage_ != 2;
-            hands.mode = slide ? VehicleBot::Mode::DriftPoints : VehicleBot::Mode::FollowPoints;
-            hands.targetSpeedKmh = slide ? kRingSlideKmh : kRingGripKmh;
-            ringStage_ = slide ? 2 : 4;
-            ringTime_ = 0.0f;
-        }
+    };
+    auto grip = [&] {
+        hands.Follow(RingAhead(), ringGripKmh(), 6.0f, false);
+        hands.loop = true;
+        ringStage_ = 4;
+        ringTime_ = 0.0f;
+    };
+    if (ringStage_ == 1) {
+        if (hands.finished()) grip();
+        return true;
     }
+    // A drift counts once its banner closes, and an unbroken slide never closes it: straighten up
+    // every so often, and back onto the circle's line before sliding again.
+    ringTime_ += dt;
+    if (ringStage_ == 2 && ringTime_ > kRingSlideSeconds)
+        grip();
+    else if (ringStage_ == 4 && ringTime_ > kRingGripSeconds && off < ring_.band * 0.3f)
+        slide();
     return true;
+}
+
+std::vector<glm::vec3> MissionBot::RingAhead() const {
+    // A sixteenth of a turn apart, the first one ahead of the car.
+    glm::vec3 out = Car()->transform().position() - ring_.centre;
+    float a0 = std::atan2(-out.z, out.x);
+    std::vector<glm::vec3> ring;
+    for (int k = 1; k <= 16; ++k) {
+        float a = a0 + ringSense_ * static_cast<float>(k) * 0.39269908f;
+        ring.push_back(ring_.centre + ring_.radius * glm::vec3(std::cos(a), 0.0f, -std::sin(a)));
+    }
+    return ring;
+}
+
+float MissionBot::ringSlideKmh() const {
+    return ring_.onRoad ? kRingSlideKmh - 10.0f : kRingSlideKmh;
+}
+
+float MissionBot::ringGripKmh() const {
+    // On a road ring the slower pace keeps the car on the line; on a pad a crawl lets the skids stop.
+    return ring_.onRoad ? 25.0f : kRingGripKmh;
 }
 
 void MissionBot::PlayDrift() {
@@ -617,19 +758,7 @@ void MissionBot::PlayDrift() {
         // Short of the total before the last gate: slide round an open place until the meter has paid in
         // enough (a drift counts once its banner closes), then take the last gate.
         if (DriftOnARing(gates.back())) return;
-        // Nowhere open: circle where the car is, pausing now and then so that the meter pays.
-        VehicleBot& hands = *Hands();
-        ringTime_ += static_cast<float>(Engine::Current().time().deltaTime());
-        if (ringStage_ == 0 || (ringStage_ == 3 && ringTime_ > kRingSlideSeconds)) {
-            hands.Stop();
-            ringStage_ = 5;
-            ringTime_ = 0.0f;
-        } else if (ringStage_ == 5 && ringTime_ > kRingGripSeconds) {
-            hands.mode = VehicleBot::Mode::DriftCircle;
-            ringStage_ = 3;
-            ringTime_ = 0.0f;
-        }
-        return;
+        // Nowhere open: circling where the car stands would leave the road, so the last gate ends it.
     }
     if (ringStage_ != 0) {
         ringStage_ = 0;

@@ -4,6 +4,7 @@
 // taps its way off the result screen. It reads the missions' public state to know where to drive; it
 // never moves the car or calls a mission to win. Put it on a scene object and call Play(); done() turns
 // true with result() "won LEVEL PRIZE" or "failed LEVEL REASON" (LEVEL counted from 1).
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ class MissionArea;
 class VehicleBot;
 class VehicleController;
 class PlayerVehicleInput;
+struct MissionBotMap;
 
 class MissionBot final : public Component {
   public:
@@ -41,11 +43,22 @@ class MissionBot final : public Component {
     const std::string& result() const { return result_; }
     // What the mission's counters say now ("gates 2/5, drift 120 of 300 m").
     std::string Progress() const;
+    // True while it slides round an open place to make up a drift total the course did not give.
+    bool makingUpDrift() const { return phase_ == Phase::Playing && (ringStage_ == 2 || ringStage_ == 4); }
     // Simulated seconds from Play() to the result.
     float elapsed() const { return elapsed_; }
 
     void Update() override;
     void OnDestroy() override;
+
+    // An open round place to drift round: a pad's middle or quarter, or a road that closes on itself (a
+    // turning circle) circled on its centre line; `band` is how far off that line the car may slide.
+    struct DriftRing {
+        glm::vec3 centre{0.0f};
+        float radius = 0.0f;
+        float band = 0.0f;
+        bool onRoad = false;
+    };
 
   private:
     VehicleController* Car() const;
@@ -58,12 +71,16 @@ class MissionBot final : public Component {
     void PlayCarrier();
     // Follows a course from the mission's checkpoint index on; returns the checkpoints' positions.
     void FollowCourse(const std::vector<glm::vec3>& gates, int passed, bool drift);
-    // Drives to an open round place and drifts round it; false when there is none near.
+    // Drives to an open round place clear of the gate and drifts round it; false when there is none.
     bool DriftOnARing(glm::vec3 keepClearOf);
+    float ringSlideKmh() const;
+    float ringGripKmh() const;
+    std::vector<glm::vec3> RingAhead() const;
     bool ReadResult();
     bool TapResultButtons();
     bool LevelStarted() const;
 
+    std::shared_ptr<const MissionBotMap> map_;
     Ref<MissionArea> area_;
     Ref<VehicleBot> hands_;
     Ref<PlayerVehicleInput> playerInput_;
@@ -77,10 +94,12 @@ class MissionBot final : public Component {
     int followedFrom_ = -1;  // the checkpoint index the course was last set from
     float aheadTime_ = 0.0f;
     float stoppedAt_ = 0.0f;  // phase time the approach stopped at the base
-    // Drifting for the total: 0 not, 1 on the way, 2 sliding round the ring, 4 slow round it, 3 circling
-    // in place, 5 standing.
+    // Drifting for the total: 0 not, 1 on the way, 2 sliding round the ring, 4 with grip round it, 3
+    // circling in place, 5 standing.
     int ringStage_ = 0;
     float ringTime_ = 0.0f;
+    DriftRing ring_;
+    float ringSense_ = 1.0f;       // 1 anticlockwise seen from above
     bool driftingCourse_ = false;  // the course is being driven sliding
     int nextGateAt_ = 0;           // where the next gate sits in the bot's route
     int carrierStage_ = 0;         // 0 back onto the trailer, 1 tow to the bay

@@ -3,13 +3,24 @@
 // every area in one run, a level it cannot finish in time is reported stuck; and the command's errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <memory>
 #include <string>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "content/MapData.h"
+#include "content/MissionLevels.h"
+#include "content/WorldLayout.h"
 #include "driving/MissionBot.h"
+#include "platform/assets/AssetReader.h"
+#include "platform/automation/ObjectPath.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Paths.h"
+#include "platform/engine/Time.h"
 #include "platform/vehicle/PlayerVehicleInput.h"
 #include "platform/vehicle/VehicleBot.h"
 #include "platform/vehicle/VehicleRegistry.h"
@@ -33,6 +44,74 @@ std::string KindName(content::MissionKind kind) {
     }
     return "";
 }
+
+// The shipped assets with a few files replaced.
+class PatchedAssets final : public AssetSource {
+  public:
+    PatchedAssets() : shipped_(Paths::FindAssetsDir()) {}
+    std::string Shipped(std::string_view path) const {
+        std::string bytes, why;
+        EXPECT_TRUE(shipped_.Read(path, bytes, why)) << why;
+        return bytes;
+    }
+    void Replace(std::string path, std::string bytes) { patched_[std::move(path)] = std::move(bytes); }
+    bool Read(std::string_view path, std::string& bytes, std::string& why) const override {
+        if (auto it = patched_.find(path); it != patched_.end()) {
+            bytes = it->second;
+            return true;
+        }
+        return shipped_.Read(path, bytes, why);
+    }
+    bool Exists(std::string_view path) const override {
+        return patched_.count(path) > 0 || shipped_.Exists(path);
+    }
+    std::vector<std::string> List(std::string_view folder) const override { return shipped_.List(folder); }
+    std::string Locate(std::string_view path) const override { return shipped_.Locate(path); }
+
+  private:
+    FolderAssetSource shipped_;
+    std::map<std::string, std::string, std::less<>> patched_;
+};
+
+float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    glm::vec2 ab = b - a;
+    float len2 = glm::dot(ab, ab);
+    float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (a + ab * t));
+}
+
+// How far the player car's middle strays past the edge of the roads and pads while the bot makes up a
+// drift total.
+class OffRoadWatch final : public Component {
+  public:
+    content::WorldLayout layout = content::DriveMapLayout();
+    float worstM = 0.0f;
+    glm::vec3 worstAt{0.0f};
+    float circlingSeconds = 0.0f;
+
+    void FixedUpdate() override {
+        GameObject* botObject = FindByPath("missionBot");
+        MissionBot* bot = botObject ? botObject->GetComponent<MissionBot>() : nullptr;
+        VehicleController* car = VehicleRegistry::Get().playerVehicle().get();
+        if (!bot || !car || !bot->makingUpDrift()) return;
+        circlingSeconds += static_cast<float>(Time::kFixedDeltaTime);
+        glm::vec3 at = car->transform().position();
+        glm::vec2 p(at.x, at.z);
+        float past = std::numeric_limits<float>::max();
+        for (const content::WorldRoad& road : layout.roads)
+            for (std::size_t i = 1; i < road.centreLine.size(); ++i) {
+                glm::vec3 a = road.centreLine[i - 1], b = road.centreLine[i];
+                past = std::min(past, SegmentDistance(p, {a.x, a.z}, {b.x, b.z}) - road.widthM * 0.5f);
+            }
+        for (const content::WorldPad& pad : layout.pads)
+            if (std::max(std::fabs(p.x - pad.centre.x), std::fabs(p.y - pad.centre.z)) < pad.sizeM * 0.5f)
+                past = 0.0f;
+        if (past > worstM) {
+            worstM = past;
+            worstAt = at;
+        }
+    }
+};
 
 class MissionBotScenario : public ::testing::Test {
   protected:
@@ -69,7 +148,7 @@ TEST_F(MissionBotScenario, WinsTheFirstLevelOfEachKindAndHandsTheCarBack) {
     }
 }
 
-// Every level of every area of the shipped map, in one run.
+// Every level of every area of the shipped map, in one run and one scene, as a player would play them.
 TEST_F(MissionBotScenario, ClearsTheWholeMap) {
     content::MapDataResult loaded = content::LoadMapAsset();
     ASSERT_TRUE(loaded.ok()) << loaded.error;
@@ -88,6 +167,41 @@ TEST_F(MissionBotScenario, ClearsTheWholeMap) {
         Drive();  // a retired area keeps the start screen taken until the scene loads again
     }
     EXPECT_GE(levels, 28);
+}
+
+// The town's drift course without the boost pad that throws the car into its slides, the first level
+// asking for more drift than the course gives, its last gate on the straight: the bot makes up the
+// total sliding round the turning circle, and keeps to its road while it does.
+TEST_F(MissionBotScenario, MakesUpAShortDriftTotalRoundTheTurningCircleOnTheRoad) {
+    auto assets = std::make_unique<PatchedAssets>();
+    nlohmann::json map = nlohmann::json::parse(assets->Shipped(content::kDriveMapAsset));
+    bool moved = false;
+    for (nlohmann::json& pad : map["boostPads"])
+        if (pad["position"] == nlohmann::json::array({0, 0.03, 700})) {
+            pad["position"] = {0, 0.03, 480};
+            moved = true;
+        }
+    ASSERT_TRUE(moved) << "the town's boost pad is not where this test expects it";
+    nlohmann::json& area = map["missionAreas"][0];
+    ASSERT_EQ(area["kind"], "drift");
+    ASSERT_EQ(area["id"], 1);
+    area["courses"][0]["checkpoints"] = nlohmann::json::parse(
+        R"([{"position": [0, 0, 640], "yawDeg": 0}, {"position": [0, 0, 695], "yawDeg": 0},
+            {"position": [28, 0, 740], "yawDeg": 0}, {"position": [0, 0, 600], "yawDeg": 180}])");
+    assets->Replace(std::string(content::kDriveMapAsset), map.dump());
+    std::string levels = assets->Shipped(content::kMissionLevelsAsset);
+    const std::string first = "drift\t1\t1\t1000\t0\t60\t";
+    std::size_t at = levels.find(first);
+    ASSERT_NE(at, std::string::npos);
+    levels.replace(at, first.size(), "drift\t1\t1\t1000\t0\t150\t");
+    assets->Replace(std::string(content::kMissionLevelsAsset), levels);
+    Assets().SetSource(std::move(assets));
+
+    Drive();
+    OffRoadWatch& watch = GameObject::Create("offRoadWatch").AddComponent<OffRoadWatch>();
+    EXPECT_EQ(game.Run("bot mission drift 1", kLevelFrames), "won 1 1000");
+    EXPECT_GT(watch.circlingSeconds, 10.0f);
+    EXPECT_LT(watch.worstM, 1.0f) << "at " << watch.worstAt.x << " " << watch.worstAt.z;
 }
 
 TEST_F(MissionBotScenario, ALevelNotFinishedInTimeIsReportedStuck) {

@@ -64,6 +64,14 @@ void VehicleBot::DriftThrough(std::vector<glm::vec3> route, float kmh, float rad
     mode = Mode::DriftPoints;
 }
 
+void VehicleBot::DriftRound(std::vector<glm::vec3> ring, glm::vec3 centre, float kmh) {
+    ringCentre = centre;
+    ringRadius = ring.empty() ? 0.0f : glm::length(Flat(ring.front() - centre));
+    Follow(std::move(ring), kmh, 6.0f, false);
+    loop = true;
+    mode = Mode::DriftRing;
+}
+
 void VehicleBot::RamPoint(glm::vec3 point, float kmh) {
     mode = Mode::Ram;
     points = {point};
@@ -112,6 +120,9 @@ void VehicleBot::FixedUpdate() {
             break;
         case Mode::DriftCircle:
             Drift(*c);
+            break;
+        case Mode::DriftRing:
+            RingStep(*c);
             break;
         case Mode::Ram:
             RamStep(*c);
@@ -418,6 +429,53 @@ void VehicleBot::Drift(VehicleController& c) {
                 phaseTime_ = 0.0f;
             }
             break;
+        }
+    }
+    c.input = in;
+}
+
+void VehicleBot::RingStep(VehicleController& c) {
+    const float dt = static_cast<float>(Time::kFixedDeltaTime);
+    glm::vec3 toCentre = Flat(ringCentre - c.transform().position());
+    float wide = glm::length(toCentre) - ringRadius;  // > 0 outside the line
+    phaseTime_ += dt;
+    if (driftPhase_ == 0) {
+        if (phaseTime_ <= dt) {
+            // Back on grip after a slide: on from the point ahead, not the one the slide passed by.
+            const int n = static_cast<int>(points.size());
+            int nearest = 0;
+            for (int i = 1; i < n; ++i)
+                if (glm::length(Flat(points[static_cast<std::size_t>(i)] - c.transform().position())) <
+                    glm::length(Flat(points[static_cast<std::size_t>(nearest)] - c.transform().position())))
+                    nearest = i;
+            currentPoint = n > 0 ? (nearest + 1) % n : 0;
+        }
+        // Grip along the points; slide once up to pace and on the line.
+        FollowStep(c, false);
+        float side = AngleTo(FlatDir(c.transform().forward()), FlatDir(toCentre)) >= 0.0f ? 1.0f : -1.0f;
+        if (c.speed > targetSpeedKmh * 0.75f && std::fabs(wide) < ringBand * 0.4f && phaseTime_ > 1.0f &&
+            backingTime_ <= 0.0f) {
+            driftPhase_ = 1;
+            phaseTime_ = 0.0f;
+            driftDirection = side < 0.0f ? -1 : 1;
+        }
+        return;
+    }
+    DriveControls in;
+    float side = driftDirection < 0 ? -1.0f : 1.0f;
+    float slip = -side * c.driftAngle;
+    float rate = (slip - prevSlip_) / dt;
+    prevSlip_ = slip;
+    if (driftPhase_ == 1) {
+        Flick(side, 0.3f, 0.4f, in);
+    } else {
+        // Sliding, the pace sets the circle: wide of the line, ease off and the slide tightens.
+        HoldSlide(c, side, slip, rate, targetSpeedKmh, in);
+        in.throttle = std::clamp(in.throttle - 0.15f * wide, 0.0f, 1.0f);
+        bool lost = phaseTime_ > 0.8f && std::fabs(c.driftAngle) < 5.0f;
+        if (lost || std::fabs(wide) > ringBand) {
+            driftPhase_ = 0;
+            phaseTime_ = 0.0f;
         }
     }
     c.input = in;

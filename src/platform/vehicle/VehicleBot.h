@@ -7,6 +7,9 @@
 //   Ram           drive onto one point at speed, for knocking over small objects.
 //   Reverse       back the car's hitch straight onto a point, the car facing a given heading.
 //   DriftCircle   hold a drift circle at a body-slip angle once it has reached its entry speed.
+//   DriftRing     slide round a circle on the ground (a turning circle, a ring on a pad), keeping to it:
+//                 run up along the circle's points, flick into a slide and hold it, its pace set by how
+//                 far the car has drifted off the circle's line; a slide that runs wide is given up.
 //   Idle          hands off.
 // When a job is done finished() turns true and the car is held still. The bot knows nothing of the
 // game: missions tell it where to go.
@@ -23,7 +26,7 @@ class VehicleController;
 
 class VehicleBot final : public Component {
   public:
-    enum class Mode { FollowPoints, DriftCircle, Idle, DriftPoints, Ram, Reverse };
+    enum class Mode { FollowPoints, DriftCircle, Idle, DriftPoints, Ram, Reverse, DriftRing };
     Mode mode = Mode::FollowPoints;
 
     std::vector<glm::vec3> points;
@@ -39,6 +42,11 @@ class VehicleBot final : public Component {
     float driftEntryKmh = 60.0f;
     float driftAngleDeg = 30.0f;
 
+    // Drift ring: the circle, and how far off its line a slide may run before it is given up.
+    glm::vec3 ringCentre{0.0f};
+    float ringRadius = 20.0f;
+    float ringBand = 3.0f;
+
     // Reverse: where the hitch must go and which way the car must face there.
     glm::vec3 reverseTarget{0.0f};
     glm::vec3 reverseHeading{0.0f, 0.0f, 1.0f};
@@ -48,6 +56,8 @@ class VehicleBot final : public Component {
     // Jobs: each sets the mode and its data and starts it afresh.
     void Follow(std::vector<glm::vec3> route, float kmh, float radius, bool stop = true);
     void DriftThrough(std::vector<glm::vec3> route, float kmh, float radius);
+    // Round the circle through `ring` (points on it, in the way to go round), sliding at about kmh.
+    void DriftRound(std::vector<glm::vec3> ring, glm::vec3 centre, float kmh);
     void RamPoint(glm::vec3 point, float kmh);
     void ReverseTo(glm::vec3 hitchTarget, glm::vec3 heading);
     // Towing into a bay: the car stops with its root at `point` facing `heading` after a straight run
@@ -65,6 +75,7 @@ class VehicleBot final : public Component {
   private:
     void FollowStep(VehicleController& c, bool drift);
     void Drift(VehicleController& c);
+    void RingStep(VehicleController& c);
     void RamStep(VehicleController& c);
     void ReverseStep(VehicleController& c);
     void Reset();
