@@ -164,7 +164,6 @@ TEST_F(MissionBotScenario, ClearsTheWholeMap) {
         }
         EXPECT_EQ(game.Run(fmt::format("bot mission {} {}", name, area.id)),
                   fmt::format("error: {}{} is retired", name, area.id));
-        Drive();  // a retired area keeps the start screen taken until the scene loads again
     }
     EXPECT_GE(levels, 28);
 }
