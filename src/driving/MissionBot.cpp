@@ -533,7 +533,7 @@ void MissionBot::Update() {
             if (!following || (hands->finished() && phaseTime_ - stoppedAt_ > 2.0f)) {
                 glm::vec3 here = car->transform().position();
                 hands->Follow(map_->AroundPosts(here, AroundBoostPads(here, map_->RouteTo(here, base))),
-                              cruiseKmh, 5.0f, true);
+                              cruiseKmh + 20.0f, 5.0f, true);
                 hands->stopRadius = kBaseStopM;
                 stoppedAt_ = std::numeric_limits<float>::max();
             }
