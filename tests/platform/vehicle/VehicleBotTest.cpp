@@ -74,6 +74,32 @@ TEST_F(VehicleBotTest, FollowsAndDriftsThroughGatesWithinTheirRadius) {
     }
 }
 
+// Round a turning circle of a 10 m road: the slides pay drift metres and the car keeps to the road.
+TEST_F(VehicleBotTest, DriftsRoundARingAndKeepsToIt) {
+    Ground();
+    VehicleController& c = Car({0, 0, 0});
+    c.SetBehavior(kBehaviorDrift);
+    const float radius = 28.0f;
+    const glm::vec3 centre = c.transform().position() + glm::vec3(radius, 0, 0);
+    std::vector<glm::vec3> ring;
+    for (int k = 1; k <= 16; ++k) {
+        float a = 3.14159265f + static_cast<float>(k) * 0.39269908f;
+        ring.push_back(centre + radius * glm::vec3(std::cos(a), 0.0f, -std::sin(a)));
+    }
+    VehicleBot& bot = c.gameObject().AddComponent<VehicleBot>();
+    bot.DriftRound(ring, centre, 45.0f);
+    bot.ringBand = 2.0f;
+    float worst = 0.0f, t = 0.0f;
+    Run(bot, 60.0f, [&] {
+        t += static_cast<float>(Time::kFixedDeltaTime);
+        if (t > 3.0f) worst = std::max(worst, std::fabs(Planar(c.transform().position(), centre) - radius));
+    });
+    std::printf("[ figures ] drift ring: %.0f drift m in 60 s, %.1f m off the line at worst\n",
+                bot.driftMeters(), worst);
+    EXPECT_GT(bot.driftMeters(), 100.0f);
+    EXPECT_LT(worst, 5.0f);
+}
+
 TEST_F(VehicleBotTest, StopsOnTheLastPointAndRamsPointsAheadAndBeside) {
     Ground();
     VehicleController& c = Car({0, 0, 0});
