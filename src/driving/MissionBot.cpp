@@ -678,11 +678,31 @@ bool MissionBot::DriftOnARing(glm::vec3 keepClearOf) {
         // The nearest open round place whose circle keeps clear of the last gate: passing that gate
         // short of the total loses the level.
         constexpr float kGateClearM = 9.0f;  // half a 14 m gate, which turns to face the car, and half a car
+        // The way there must keep clear of that gate too; the nearest place by the way there wins.
+        auto entryTo = [&](const MissionBot::DriftRing& r) {
+            glm::vec3 out = here - r.centre;
+            float a0 = std::atan2(-out.z, out.x);
+            return r.centre + r.radius * glm::vec3(std::cos(a0), 0.0f, -std::sin(a0));
+        };
         const MissionBot::DriftRing* best = nullptr;
+        std::vector<glm::vec3> bestRoute;
+        float bestLength = std::numeric_limits<float>::max();
         for (const MissionBot::DriftRing& r : map_->rings) {
             float fromGate = PlanarDistance(r.centre, keepClearOf);
             if (std::fabs(fromGate - r.radius) < r.band + kGateClearM) continue;
-            if (!best || PlanarDistance(r.centre, here) < PlanarDistance(best->centre, here)) best = &r;
+            std::vector<glm::vec3> route = map_->AroundPosts(here, map_->RouteTo(here, entryTo(r)));
+            float length = 0.0f;
+            bool clear = true;
+            glm::vec3 a = here;
+            for (glm::vec3 b : route) {
+                clear = clear && PassDistance(a, b, keepClearOf) > kGateClearM;
+                length += PlanarDistance(a, b);
+                a = b;
+            }
+            if (!clear || length >= bestLength) continue;
+            best = &r;
+            bestRoute = std::move(route);
+            bestLength = length;
         }
         if (!best) return false;
         ring_ = *best;
@@ -691,9 +711,7 @@ bool MissionBot::DriftOnARing(glm::vec3 keepClearOf) {
         // Round the way the car already turns about the centre, so that it does not turn back first.
         glm::vec3 out = here - ring_.centre, ahead = car.transform().forward();
         ringSense_ = out.x * ahead.z - out.z * ahead.x < 0.0f ? 1.0f : -1.0f;
-        float a0 = std::atan2(-out.z, out.x);
-        glm::vec3 entry = ring_.centre + ring_.radius * glm::vec3(std::cos(a0), 0.0f, -std::sin(a0));
-        Hands()->Follow(map_->RouteTo(here, entry), cruiseKmh, 6.0f, false);
+        Hands()->Follow(bestRoute, cruiseKmh, 6.0f, false);
         ringStage_ = 1;
         return true;
     }
