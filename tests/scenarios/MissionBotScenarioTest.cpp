@@ -1,6 +1,7 @@
 // The reference bot in the whole game, through the console, on the shipped map with real physics: it
 // drives from the spawn to each kind's first area and wins its first level, it clears every level of
-// every area in one run, a level it cannot finish in time is reported stuck; and the command's errors.
+// every area in one run, it makes up a drift total a course does not give without leaving the road, a
+// level it cannot finish in time is reported stuck; and the command's errors.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,19 +169,36 @@ TEST_F(MissionBotScenario, ClearsTheWholeMap) {
     EXPECT_GE(levels, 28);
 }
 
-// The town's drift course without the boost pad that throws the car into its slides, the first level
-// asking for more drift than the course gives, its last gate on the straight: the bot makes up the
-// total sliding round the turning circle, and keeps to its road while it does.
-TEST_F(MissionBotScenario, MakesUpAShortDriftTotalRoundTheTurningCircleOnTheRoad) {
-    auto assets = std::make_unique<PatchedAssets>();
-    nlohmann::json map = nlohmann::json::parse(assets->Shipped(content::kDriveMapAsset));
+// The shipped map without the boost pad that throws the car into its slides on the town's drift course.
+nlohmann::json MapWithoutTheTownsBoostPad(PatchedAssets& assets) {
+    nlohmann::json map = nlohmann::json::parse(assets.Shipped(content::kDriveMapAsset));
     bool moved = false;
     for (nlohmann::json& pad : map["boostPads"])
         if (pad["position"] == nlohmann::json::array({0, 0.03, 700})) {
             pad["position"] = {0, 0.03, 480};
             moved = true;
         }
-    ASSERT_TRUE(moved) << "the town's boost pad is not where this test expects it";
+    EXPECT_TRUE(moved) << "the town's boost pad is not where this test expects it";
+    return map;
+}
+
+// Its first two levels then give too little drift; the last gate of the first stands on the turning
+// circle and that of the second is passed on the way to the drift pad: both are won all the same.
+TEST_F(MissionBotScenario, WinsTheTownsDriftLevelsWithoutItsBoostPad) {
+    auto assets = std::make_unique<PatchedAssets>();
+    assets->Replace(std::string(content::kDriveMapAsset), MapWithoutTheTownsBoostPad(*assets).dump());
+    Assets().SetSource(std::move(assets));
+    Drive();
+    EXPECT_EQ(game.Run("bot mission drift 1", kLevelFrames), "won 1 1000");
+    EXPECT_EQ(game.Run("bot mission drift 1", kLevelFrames), "won 2 1500");
+}
+
+// The town's drift course without that boost pad, its first level asking for more drift than the course
+// gives and ending on the straight: the bot makes up the total sliding round the turning circle, and
+// keeps to its road while it does.
+TEST_F(MissionBotScenario, MakesUpAShortDriftTotalRoundTheTurningCircleOnTheRoad) {
+    auto assets = std::make_unique<PatchedAssets>();
+    nlohmann::json map = MapWithoutTheTownsBoostPad(*assets);
     nlohmann::json& area = map["missionAreas"][0];
     ASSERT_EQ(area["kind"], "drift");
     ASSERT_EQ(area["id"], 1);
