@@ -195,7 +195,13 @@ void AudioService::FillStream(Voice& v, int maxChunks) {
         auto count = static_cast<std::size_t>(frames * channels);
         streamScratch_.resize(count);
         streamPcm_.resize(count);
-        clip.Read(v.nextFrame, streamScratch_);
+        // Nobody hears the null output, so a streamed clip (a synthesised track) is not rendered for it:
+        // silence plays through the same queue, with the same timing.
+        if (output() == AudioOutput::NullOutput) {
+            std::fill(streamScratch_.begin(), streamScratch_.end(), 0.0f);
+        } else {
+            clip.Read(v.nextFrame, streamScratch_);
+        }
         for (std::size_t i = 0; i < count; ++i) {
             float s = std::clamp(streamScratch_[i], -1.0f, 1.0f);
             streamPcm_[i] = static_cast<std::int16_t>(std::lround(s * 32767.0f));
