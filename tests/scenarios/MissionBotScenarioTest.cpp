@@ -4,6 +4,8 @@
 // level it cannot finish in time is reported stuck; and the command's errors.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "platform/assets/AssetReader.h"
 #include "platform/automation/ObjectPath.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Paths.h"
 #include "platform/engine/Time.h"
@@ -154,6 +157,8 @@ TEST_F(MissionBotScenario, ClearsTheWholeMap) {
     content::MapDataResult loaded = content::LoadMapAsset();
     ASSERT_TRUE(loaded.ok()) << loaded.error;
     Drive();
+    const double startedAt = GameTime().unscaledTime;
+    const auto wallStart = std::chrono::steady_clock::now();
     int levels = 0;
     for (const content::MissionArea& area : loaded.map.missionAreas) {
         std::string name = KindName(area.kind);
@@ -167,6 +172,11 @@ TEST_F(MissionBotScenario, ClearsTheWholeMap) {
                   fmt::format("error: {}{} is retired", name, area.id));
     }
     EXPECT_GE(levels, 28);
+    // The figures the notes quote: simulated play and wall-clock time for the whole map.
+    RecordProperty("simulatedSeconds", static_cast<int>(GameTime().unscaledTime - startedAt));
+    RecordProperty("wallMilliseconds", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                            std::chrono::steady_clock::now() - wallStart)
+                                                            .count()));
 }
 
 // The shipped map without the boost pad that throws the car into its slides on the town's drift course.
