@@ -34,4 +34,21 @@ void ParkTrigger::OnDisable() {
     overlaps_ = 0;
 }
 
+ParkTrigger& AddParkSensor(GameObject& bay, const std::string& name, glm::vec3 localPosition, glm::vec3 sizeM,
+                           CarrierGameManager& mission, int corner) {
+    GameObject& s = GameObject::Create(name, &bay.transform());
+    s.transform().SetLocalPosition(localPosition);
+    auto& box = s.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = sizeM;
+    box.center = {0.0f, sizeM.y * 0.5f, 0.0f};
+    ParkTrigger& t = s.AddComponent<ParkTrigger>();
+    t.carrierGameManager = Ref<CarrierGameManager>(mission);
+    t.isFrontLeftTrigger = corner == 0;
+    t.isFrontRightTrigger = corner == 1;
+    t.isRearLeftTrigger = corner == 2;
+    t.isRearRightTrigger = corner == 3;
+    return t;
+}
+
 }  // namespace tv

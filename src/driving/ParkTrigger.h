@@ -1,7 +1,12 @@
 #pragma once
 // One corner sensor of the carrier's finish bay: while a body tagged "Trailer" overlaps its trigger
 // volume, its corner counts as covered on the mission.
+#include <string>
+
+#include <glm/glm.hpp>
+
 #include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 
 namespace tv {
@@ -28,5 +33,10 @@ class ParkTrigger final : public Component {
     void Report(bool covered);
     int overlaps_ = 0;
 };
+
+// A corner sensor under the bay: a trigger box sizeM across standing on the bay at localPosition,
+// reporting its corner (0 front left, 1 front right, 2 rear left, 3 rear right) to the mission.
+ParkTrigger& AddParkSensor(GameObject& bay, const std::string& name, glm::vec3 localPosition, glm::vec3 sizeM,
+                           CarrierGameManager& mission, int corner);
 
 }  // namespace tv

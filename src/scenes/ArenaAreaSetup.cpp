@@ -199,20 +199,9 @@ GameObject& FinishBay(CarrierGameManager& m, Transform& root, glm::vec3 baySize)
                               {"frontRightTrigger", at.x, at.y},
                               {"rearLeftTrigger", -at.x, -at.y},
                               {"rearRightTrigger", at.x, -at.y}};
-    for (int i = 0; i < 4; ++i) {
-        GameObject& s = GameObject::Create(corners[i].name, &bay.transform());
-        s.transform().SetLocalPosition({corners[i].x, 0.0f, corners[i].z});
-        auto& box = s.AddComponent<BoxCollider>();
-        box.isTrigger = true;
-        box.size = {2.0f * kSensorHalfM, kSensorHeightM, 2.0f * kSensorHalfM};
-        box.center = {0.0f, kSensorHeightM * 0.5f, 0.0f};
-        ParkTrigger& t = s.AddComponent<ParkTrigger>();
-        t.carrierGameManager = Ref<CarrierGameManager>(m);
-        t.isFrontLeftTrigger = i == 0;
-        t.isFrontRightTrigger = i == 1;
-        t.isRearLeftTrigger = i == 2;
-        t.isRearRightTrigger = i == 3;
-    }
+    for (int i = 0; i < 4; ++i)
+        AddParkSensor(bay, corners[i].name, {corners[i].x, 0.0f, corners[i].z},
+                      {2.0f * kSensorHalfM, kSensorHeightM, 2.0f * kSensorHalfM}, m, i);
     bay.SetActive(false);
     return bay;
 }

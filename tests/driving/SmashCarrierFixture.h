@@ -105,20 +105,7 @@ class SmashCarrierFixture : public MissionFixture {
         m.trailerStartArea = Ref<GameObject>(pickUp);
         GameObject& bay = GameObject::Create("trailerFinishArea", &m.transform());
         const char* names[] = {"frontLeft", "frontRight", "rearLeft", "rearRight"};
-        for (int i = 0; i < 4; ++i) {
-            GameObject& s = GameObject::Create(names[i], &bay.transform());
-            s.transform().SetLocalPosition(Corner(i));
-            auto& box = s.AddComponent<BoxCollider>();
-            box.isTrigger = true;
-            box.size = {0.3f, 1.2f, 0.3f};
-            box.center = {0, 0.6f, 0};
-            ParkTrigger& t = s.AddComponent<ParkTrigger>();
-            t.carrierGameManager = Ref<CarrierGameManager>(m);
-            t.isFrontLeftTrigger = i == 0;
-            t.isFrontRightTrigger = i == 1;
-            t.isRearLeftTrigger = i == 2;
-            t.isRearRightTrigger = i == 3;
-        }
+        for (int i = 0; i < 4; ++i) AddParkSensor(bay, names[i], Corner(i), {0.3f, 1.2f, 0.3f}, m, i);
         bay.SetActive(false);
         m.trailerFinishArea = Ref<GameObject>(bay);
         for (std::size_t level = 0; level < timedPerLevel.size(); ++level) {
