@@ -5,7 +5,7 @@
 // checks every field and every reference between them; a broken file gives one error naming the file
 // and the field path ("maps/x.json: roads[3].lanes[0].points: needs at least 2 points") and no map, never
 // a half-built one. Scenes and tools call LoadMapAsset; tests and the fuzzer call ParseMapData.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <string_view>
