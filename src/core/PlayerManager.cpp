@@ -64,6 +64,15 @@ void PlayerManager::GameStartSet() {
         prefs.SetInt(keys::kCashAmount, cashAmount);
         prefs.SetInt(keys::kDiamondAmount, diamondAmount);
     }
+    if (prefs.HasKey(keys::kMissionPrizeOwed)) {
+        // The game stopped between a mission win and its finished screen's payment.
+        int owed = std::max(prefs.GetInt(keys::kMissionPrizeOwed), 0);
+        Log::Info("Wallet: paying a mission prize of {} left owed by the last run.", owed);
+        cashAmount = Saturated(cashAmount, static_cast<std::int64_t>(owed));
+        PreferenceStore::Transaction tx(prefs);
+        SaveCash();
+        prefs.DeleteKey(keys::kMissionPrizeOwed);
+    }
     const int storedCash = prefs.GetInt(keys::kCashAmount);
     const int storedDiamonds = prefs.GetInt(keys::kDiamondAmount);
     if (auto* c = diamondNumCounter.get()) c->SetValue(storedDiamonds);
@@ -117,6 +126,23 @@ void PlayerManager::ShowDiamonds() {
 void PlayerManager::AddCash(int value) {
     cashAmount = Saturated(cashAmount, static_cast<std::int64_t>(value));
     SaveCash();
+    ShowCash();
+    onBalanceChanged().Invoke();
+}
+
+void PlayerManager::PayMissionPrize(int value) {
+    PreferenceStore& prefs = Prefs();
+    {
+        PreferenceStore::Transaction tx(prefs);
+        int owed = prefs.GetInt(keys::kMissionPrizeOwed);
+        cashAmount = Saturated(cashAmount, static_cast<std::int64_t>(value));
+        SaveCash();
+        if (owed > value) {
+            prefs.SetInt(keys::kMissionPrizeOwed, owed - value);
+        } else {
+            prefs.DeleteKey(keys::kMissionPrizeOwed);
+        }
+    }
     ShowCash();
     onBalanceChanged().Invoke();
 }

@@ -38,6 +38,8 @@ class PlayerManager : public SceneSingleton<PlayerManager> {
     void UpdateMainMenuCounter();
     void UpdateShopCounter();
     void AddCash(int value);
+    // A mission prize (see keys::kMissionPrizeOwed): the cash and the settled debt land together.
+    void PayMissionPrize(int value);
     void AddDiamond(int value);
     void GetCash(int value);
     void GetDiamond(int value);

@@ -15,6 +15,9 @@ namespace tv::keys {
 // ---- wallet (first start is told by the presence of kCashAmount alone)
 inline constexpr char kCashAmount[] = "cashAmount";
 inline constexpr char kDiamondAmount[] = "diamondAmount";
+// A mission prize won but not yet paid: written with the won level, cleared when the finished screen pays
+// it, paid by the next wallet start if the game stopped in between.
+inline constexpr char kMissionPrizeOwed[] = "missionPrizeOwed";
 
 // ---- settings (first start: all seven from kControllerType to kSoundValue are written, in this order)
 inline constexpr char kControllerType[] = "controllerType";

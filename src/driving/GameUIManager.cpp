@@ -400,7 +400,7 @@ Sequence GameUIManager::FinishedSequence(int cashValue) {
     ScaleTo(rewardedCashTrns, kY, 1.0f, 0.25f, Ease::InOutBack);
     CountPrizeTo(cashValue);
     // Paid now, before the player chooses anything: leaving from here keeps the prize.
-    if (PlayerManager* wallet = PlayerManager::instance()) wallet->AddCash(cashValue);
+    if (PlayerManager* wallet = PlayerManager::instance()) wallet->PayMissionPrize(cashValue);
     co_await WaitSeconds(2.77);
 
     if (ui::NumberCounter* counter = rewardedCashValueText.get()) counter->SetLabelText(Money(cashValue));

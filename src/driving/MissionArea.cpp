@@ -1,11 +1,14 @@
 #include "driving/MissionArea.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "ads/AdsManager.h"
+#include "core/SavedKeys.h"
 #include "driving/GameUIManager.h"
 #include "platform/engine/Transform.h"
 #include "platform/localization/Localization.h"
@@ -226,8 +229,18 @@ void MissionArea::WinLevel() {
     int prize = currentLevel < maxLevel ? levelReward(currentLevel) : 0;
     if (GameUIManager* screens = Screens()) screens->OpenFinishedScreen(prize);
     if (currentLevel < maxLevel) {
+        // The finished screen pays the prize seconds later; until then the save owes it, so that a kill in
+        // between never leaves the level won and the prize lost.
+        PreferenceStore& prefs = Prefs();
+        PreferenceStore::Transaction tx(prefs);
         ++currentLevel;
-        Prefs().SetInt(levelKey(), currentLevel);
+        prefs.SetInt(levelKey(), currentLevel);
+        if (prize > 0) {
+            std::int64_t owed =
+                static_cast<std::int64_t>(std::max(prefs.GetInt(keys::kMissionPrizeOwed), 0)) + prize;
+            prefs.SetInt(keys::kMissionPrizeOwed,
+                         static_cast<int>(std::min<std::int64_t>(owed, std::int64_t{INT32_MAX})));
+        }
     }
     SetBaseLevelText();
 }

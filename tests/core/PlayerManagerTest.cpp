@@ -64,6 +64,15 @@ TEST_F(PlayerManagerTest, CashWithoutDiamondsReadsZeroDiamonds) {
     EXPECT_FALSE(prefs().HasKey(keys::kDiamondAmount));
 }
 
+TEST_F(PlayerManagerTest, AMissionPrizeLeftOwedByTheLastRunIsPaidAtStart) {
+    prefs().SetInt(keys::kCashAmount, 700);
+    prefs().SetInt(keys::kMissionPrizeOwed, 1500);
+    Load("garage");
+    EXPECT_EQ(PlayerManager::instance()->cashAmount, 2200);
+    EXPECT_EQ(prefs().GetInt(keys::kCashAmount), 2200);
+    EXPECT_FALSE(prefs().HasKey(keys::kMissionPrizeOwed)) << "paid once";
+}
+
 TEST_F(PlayerManagerTest, DeletingCashAloneResetsBothBalances) {
     prefs().SetInt(keys::kCashAmount, 10);
     prefs().SetInt(keys::kDiamondAmount, 99);

@@ -71,6 +71,23 @@ TEST_F(MissionAreaTest, WinningTheLastLevelSavesItAndRetiresTheAreaForGood) {
     EXPECT_FALSE(again.gameObject().activeSelf());
 }
 
+TEST_F(MissionAreaTest, AWonPrizeIsOwedInTheSaveUntilTheFinishedScreenPaysIt) {
+    GameObject::Create("PlayerManager").AddComponent<PlayerManager>();
+    DriftGameManager& m = DriftArea("drift1", 1, {0, 0, 100}, {1, 1});
+    Seconds(0.2);
+    const int before = Prefs().GetInt(keys::kCashAmount);
+    EnterAndStart(m);
+    m.AddDriftValue(100.0f);
+    PassGate(m.DriftLevelsData[0].checkPoints[0]);
+    // A kill from here on restarts with the level won and the prize owed (the wallet pays it at start).
+    EXPECT_EQ(Prefs().GetInt(keys::DriftGameLevel(1)), 1);
+    EXPECT_EQ(Prefs().GetInt(keys::kMissionPrizeOwed), 1000) << "saved with the level";
+    EXPECT_EQ(Prefs().GetInt(keys::kCashAmount), before);
+    Seconds(5.0);  // past the finished screen's payment
+    EXPECT_EQ(Prefs().GetInt(keys::kCashAmount), before + 1000);
+    EXPECT_FALSE(Prefs().HasKey(keys::kMissionPrizeOwed)) << "the debt is settled with the payment";
+}
+
 TEST_F(MissionAreaTest, ACarAlreadyInsideWhenTheSceneStartsIsOfferedTheStartOnceTheAreaIsReady) {
     DriftGameManager& m = DriftArea("drift1", 1, car_->transform().position(), {2});
     Frames(2);  // the volume reports the car before the area has read its level
