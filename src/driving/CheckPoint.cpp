@@ -54,20 +54,10 @@ void CheckPoint::OnDisable() {
 void CheckPoint::Update() {
     VehicleController* car = target.get();
     if (!car) return;
-    glm::vec3 carPos = car->transform().position();
-    glm::vec3 here = transform().position();
-    distance = glm::distance(carPos, here);
-    if (distance <= MissionArea::kFaceNearM || distance >= MissionArea::kFaceFarM) return;
-    glm::vec3 to = carPos - here;
-    if (to.x == 0.0f && to.z == 0.0f) return;
-    float yaw = glm::degrees(std::atan2(to.x, to.z));
-    if (gate.get()) {
-        // The gate keeps its tilt on its own object; this one turns about the vertical only.
-        transform().SetEulerAngles({0.0f, yaw, 0.0f});
-        gate->transform().SetLocalEulerAngles({kGateTiltDeg, 0.0f, 0.0f});
-    } else {
-        transform().SetEulerAngles({kGateTiltDeg, yaw, 0.0f});
-    }
+    // A gate child keeps its tilt on its own object (set when it is built); this one turns about the
+    // vertical only.
+    distance = MissionArea::FaceAboutVertical(transform(), car->transform().position(),
+                                              gate.get() ? 0.0f : kGateTiltDeg);
 }
 
 void CheckPoint::OnTriggerEnter(Collider& other) {

@@ -105,19 +105,17 @@ void MissionArea::PlayCheckPointClip() {
 void MissionArea::Update() {
     VehicleController* car = target.get();
     GameObject* base = baseMarker.get();
-    if (car && base) {
-        Transform& b = base->transform();
-        glm::vec3 carPos = car->transform().position();
-        distance = glm::distance(carPos, b.position());
-        if (distance > kFaceNearM && distance < kFaceFarM) {
-            glm::vec3 to = carPos - b.position();
-            if (to.x != 0.0f || to.z != 0.0f) {
-                float yaw = glm::degrees(std::atan2(to.x, to.z));
-                b.SetEulerAngles({0.0f, yaw, 0.0f});
-            }
-        }
-    }
+    if (car && base) distance = FaceAboutVertical(base->transform(), car->transform().position());
     if (gameActive_) GameControls();
+}
+
+float MissionArea::FaceAboutVertical(Transform& t, glm::vec3 target, float tiltXDeg) {
+    glm::vec3 here = t.position();
+    float d = glm::distance(target, here);
+    glm::vec3 to = target - here;
+    if (d > kFaceNearM && d < kFaceFarM && (to.x != 0.0f || to.z != 0.0f))
+        t.SetEulerAngles({tiltXDeg, glm::degrees(std::atan2(to.x, to.z)), 0.0f});
+    return d;
 }
 
 void MissionArea::OnTriggerEnter(Collider& other) {

@@ -80,6 +80,9 @@ class MissionArea : public Component {
 
     // "{0:00}:{1:00}:{2:00}" of t + 1 s: minutes, seconds, hundredths.
     static std::string TimerText(float secondsLeft);
+    // Turns t about the vertical (keeping tiltXDeg about its sideways axis) to face target while that is
+    // between kFaceNearM and kFaceFarM away, as the bases and gates do; returns the distance.
+    static float FaceAboutVertical(Transform& t, glm::vec3 target, float tiltXDeg = 0.0f);
     // Bar colour: red below 30 %, orange below 60 %, green from there.
     static ui::Color BandColor(float percent, ui::Color orange);
     // Shows or hides every object of a list (checkpoints, road guards).
