@@ -1,6 +1,5 @@
 #include "driving/CheckPoint.h"
 
-
 #include "driving/DriftGameManager.h"
 #include "driving/GameUIManager.h"
 #include "driving/MissionArea.h"
