@@ -63,6 +63,8 @@ bool GameConfig::Apply(const JsonLoadResult& loaded, const std::string& fileLabe
             v.interstitialUnitId = r.String(ads, "interstitialUnitId", v.interstitialUnitId, "ads");
             v.rewardedUnitId = r.String(ads, "rewardedUnitId", v.rewardedUnitId, "ads");
             v.bannerUnitId = r.String(ads, "bannerUnitId", v.bannerUnitId, "ads");
+            v.consentTestDeviceHashedId =
+                r.String(ads, "consentTestDeviceHashedId", v.consentTestDeviceHashedId, "ads");
             if (ads.contains("testDeviceIds")) {
                 const auto& ids = ads["testDeviceIds"];
                 if (!ids.is_array() ||

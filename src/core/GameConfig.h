@@ -21,6 +21,8 @@ struct GameConfigValues {
     std::string rewardedUnitId;
     std::string bannerUnitId;
     std::vector<std::string> testDeviceIds;
+    // The consent flow's hashed test-device identifier (32 hexadecimal characters), or empty.
+    std::string consentTestDeviceHashedId;
 };
 
 class GameConfig final : public EngineService {

@@ -5,6 +5,8 @@
 #include "scenes/DriveMap.h"
 #include "scenes/GameScenes.h"
 #include "scenes/MissionSetup.h"
+#include "scenes/RoadsideSetup.h"
+#include "scenes/TestDriveSetup.h"
 #include "scenes/VehicleSpawner.h"
 
 namespace tv::scenes {
@@ -32,6 +34,8 @@ void BuildFreeDriveScene(SceneBuild&) {
     ui::RectTransform& hudSafe = AddDriveLoop(anchors);
     // A broken level file leaves the map drivable without missions; the error is logged.
     AddMissions(map, hudSafe);
+    AddRoadside(map, hudSafe);
+    AddTestDrive();
 }
 
 }  // namespace tv::scenes

@@ -388,6 +388,8 @@ void RegisterConsoleCommands(Console& console, ConsoleContext& context) {
     RegisterDrivingCommands(console);
     RegisterBotCommands(console);
     RegisterMiscCommands(console, context);
+    RegisterAdsCommands(console);
+    RegisterNotificationCommands(console);
 }
 
 }  // namespace tv

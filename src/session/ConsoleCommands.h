@@ -16,5 +16,8 @@ struct ConsoleContext {
 };
 
 void RegisterConsoleCommands(Console& console, ConsoleContext& context);
+// `ads ...` (AdsCommands.cpp) and `notifications` (NotificationCommands.cpp).
+void RegisterAdsCommands(Console& console);
+void RegisterNotificationCommands(Console& console);
 
 }  // namespace tv

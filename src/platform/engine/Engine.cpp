@@ -362,7 +362,7 @@ void Engine::RunFrame(double unscaledDelta) {
     Time& t = time_;
     ++t.frameCount;
     t.unscaledDeltaTime = unscaledDelta;
-    t.frameDeltaTime = std::min(unscaledDelta, t.maximumDeltaTime) * t.timeScale;
+    t.frameDeltaTime = std::min(unscaledDelta, t.maximumDeltaTime) * t.effectiveTimeScale();
     t.time += t.frameDeltaTime;
     t.unscaledTime += unscaledDelta;
 
@@ -370,7 +370,7 @@ void Engine::RunFrame(double unscaledDelta) {
     RunPendingStarts();
 
     fixedAccumulator_ += t.frameDeltaTime;
-    while (t.timeScale > 0.0 && fixedAccumulator_ + Time::kEpsilon >= Time::kFixedDeltaTime) {
+    while (t.effectiveTimeScale() > 0.0 && fixedAccumulator_ + Time::kEpsilon >= Time::kFixedDeltaTime) {
         fixedAccumulator_ -= Time::kFixedDeltaTime;
         t.fixedTime += Time::kFixedDeltaTime;
         t.inFixedStep = true;
@@ -379,7 +379,7 @@ void Engine::RunFrame(double unscaledDelta) {
         t.inFixedStep = false;
         RunPendingStarts();
     }
-    if (t.timeScale <= 0.0) fixedAccumulator_ = 0.0;
+    if (t.effectiveTimeScale() <= 0.0) fixedAccumulator_ = 0.0;
 
     ForEachActiveComponent([](Component& c) { c.Update(); });
     TickSequences(false);

@@ -11,6 +11,9 @@ struct Time {
     static constexpr double kEpsilon = 1e-7;
 
     double timeScale = 1.0;
+    // Set while something outside the game covers it (a full-screen advert): scaled time stops without
+    // touching timeScale, which game code owns.
+    bool applicationPaused = false;
     double time = 0.0;            // scaled seconds since start
     double unscaledTime = 0.0;    // seconds since start
     double fixedTime = 0.0;       // scaled time of the last physics step
@@ -23,6 +26,7 @@ struct Time {
     // Inside FixedUpdate this is the physics step, as game code expects.
     double deltaTime() const { return inFixedStep ? kFixedDeltaTime : frameDeltaTime; }
     double fixedDeltaTime() const { return kFixedDeltaTime; }
+    double effectiveTimeScale() const { return applicationPaused ? 0.0 : timeScale; }
 };
 
 }  // namespace tv

@@ -1,0 +1,7 @@
+#include "ads/desktop/DesktopAds.h"
+
+namespace tv {
+
+void InstallDesktopAdServices(const DesktopAdOptions&) {}
+
+}  // namespace tv

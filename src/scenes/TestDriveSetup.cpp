@@ -1,0 +1,7 @@
+#include "scenes/TestDriveSetup.h"
+
+namespace tv::scenes {
+
+void AddTestDrive() {}
+
+}  // namespace tv::scenes
