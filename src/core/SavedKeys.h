@@ -52,6 +52,13 @@ inline constexpr std::array<const char*, 6> kSaveMarkers = {kCashAmount,  kDiamo
 // ---- notifications
 inline constexpr char kNotiCount[] = "notiCount";
 
+// ---- adverts: the player's consent answer, their daily limit of rewarded adverts, and today's ledger
+inline constexpr char kAdConsent[] = "adConsent";          // int: absent unanswered, 1 consented, 0 refused
+inline constexpr char kAdsPerDay[] = "rewardedAdsPerDay";  // int: 0 or absent means no limit
+inline constexpr char kAdLedgerDay[] = "adLedgerDay";  // string: the local date "YYYY-MM-DD" of the counts
+inline constexpr char kAdLedgerRewarded[] = "adLedgerRewarded";
+inline constexpr char kAdLedgerInterstitial[] = "adLedgerInterstitial";
+
 // ---- per-car suffixes (appended to the car's carName)
 namespace car {
 inline constexpr char kOpen[] = "Open";
