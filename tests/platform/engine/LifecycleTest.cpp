@@ -155,6 +155,16 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
     engine().time().timeScale = 0.5;
     Frames(60);
     EXPECT_EQ(c.steps, 75);
+    // Covered by something outside the game: scaled time stops, and the game's own scale survives it.
+    engine().time().applicationPaused = true;
+    const double before = engine().time().time;
+    Frames(60);
+    EXPECT_EQ(c.steps, 75);
+    EXPECT_EQ(engine().time().time, before);
+    EXPECT_EQ(engine().time().timeScale, 0.5);
+    engine().time().applicationPaused = false;
+    Frames(60);
+    EXPECT_EQ(c.steps, 100);
 }
 
 TEST_F(LifecycleTest, LookupFindsActiveObjectsByTypeTagAndPath) {
