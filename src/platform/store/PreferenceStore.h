@@ -93,6 +93,7 @@ class PreferenceStore final : public EngineService {
 
   private:
     friend class Transaction;
+    friend class ReminderTable;  // keeps its own table in the same file
     struct Scope {
         std::uint64_t id = 0;
         // The value each key had before this scope first touched it (nullopt: absent).

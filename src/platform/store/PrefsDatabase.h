@@ -60,6 +60,8 @@ class PrefsDatabase {
 
     std::string lastError() const;
     const std::filesystem::path& path() const { return path_; }
+    // For the other tables kept in the same file (ReminderTable).
+    sqlite3* handle() const { return db_; }
 
   private:
     struct Connection;
