@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "content/MissionLevels.h"
 #include "platform/assets/AssetReader.h"
 #include "platform/data/JsonFile.h"
 
@@ -206,6 +207,8 @@ constexpr int kMaxLanesPerDirection = 4;
 constexpr std::size_t kMaxLevels = 20;
 constexpr std::size_t kMaxCheckpoints = 12;
 constexpr float kMinGateGapM = 5.0f;
+constexpr std::size_t kMaxCameraLevels = 50;
+constexpr float kRoadsideClearM = 2.0f;
 
 class MapParser {
   public:
@@ -539,17 +542,21 @@ class MapParser {
             CheckAreaClear(d, a, at);
             d.missionAreas.push_back(std::move(a));
         });
-        d.speedCameras = Cameras("speedCameras", "firstRequiredKmh", "levelStepKmh");
-        d.jumpCameras = Cameras("jumpCameras", "firstRequiredM", "levelStepM");
+        d.speedCameras = Cameras(d, "speedCameras", "firstRequiredKmh", "levelStepKmh");
+        d.jumpCameras = Cameras(d, "jumpCameras", "firstRequiredM", "levelStepM");
+        d.speedCameraLevels = CameraLevels("speedCameraLevels", DefaultSpeedCameraLevels());
+        d.jumpCameraLevels = CameraLevels("jumpCameraLevels", DefaultJumpCameraLevels());
         std::set<std::string> gateNames;
         m_.List(root_, "", "gates", false, [&](const json& o, const std::string& at) {
             MapGate g{m_.Text(o, at, "name"), m_.Pose(o, at), m_.Number(o, at, "widthM", 1, 100, 8)};
             if (!g.name.empty() && !gateNames.insert(g.name).second)
                 m_.Fail(at + ".name", fmt::format("\"{}\" is used by an earlier gate", g.name));
+            CheckOutsideAreas(d, g.pose.position, at);
             d.gates.push_back(std::move(g));
         });
         m_.List(root_, "", "diamonds", false, [&](const json& o, const std::string& at) {
             d.diamonds.push_back({m_.Point(o, at, "position"), m_.Int(o, at, "amount", 1, 1000000, 1)});
+            CheckOutsideAreas(d, d.diamonds.back().position, at);
         });
     }
 
@@ -676,7 +683,8 @@ class MapParser {
         }
     }
 
-    std::vector<RoadsideCamera> Cameras(const char* field, const char* first, const char* step) {
+    std::vector<RoadsideCamera> Cameras(const MapData& d, const char* field, const char* first,
+                                        const char* step) {
         std::vector<RoadsideCamera> out;
         std::set<int> ids;
         m_.List(root_, "", field, false, [&](const json& o, const std::string& at) {
@@ -684,12 +692,37 @@ class MapParser {
             c.id = m_.Int(o, at, "id", 1, 999, 1);
             c.pose = m_.Pose(o, at);
             c.firstRequired = m_.Number(o, at, first, 0.1, 1000, 1);
-            c.levelStep = m_.Number(o, at, step, 0, 1000, 0);
+            c.levelStep = m_.Number(o, at, step, 0, 1000, 0, false);
+            c.firstPrize = m_.Int(o, at, "firstPrize", 0, 1000000, c.firstPrize, false);
+            c.spanM = m_.Number(o, at, "spanM", 2, 60, c.spanM, false);
             if (!ids.insert(c.id).second)
                 m_.Fail(at + ".id", fmt::format("{} is used by an earlier camera", c.id));
+            CheckOutsideAreas(d, c.pose.position, at);
             out.push_back(c);
         });
         return out;
+    }
+
+    std::vector<CameraLevelStep> CameraLevels(const char* field, const std::vector<CameraLevelStep>& fallback) {
+        if (!m_.Get(root_, "", field, false)) return fallback;
+        std::vector<CameraLevelStep> out;
+        const std::size_t n = m_.List(root_, "", field, true, [&](const json& o, const std::string& at) {
+            out.push_back({m_.Int(o, at, "prizeAdd", 0, 10000000, 0), m_.Int(o, at, "requiredAdd", 0, 10000, 0),
+                           m_.Int(o, at, "requiredTimes", 1, 100, 1, false)});
+        });
+        if (n < 1 || n > kMaxCameraLevels)
+            m_.Fail(field, fmt::format("has {} levels; a camera has 1 to {}", n, kMaxCameraLevels));
+        return out;
+    }
+
+    // A roadside piece inside a mission's start volume would fire in the middle of its screens.
+    void CheckOutsideAreas(const MapData& d, glm::vec3 p, const std::string& at) {
+        for (const MissionArea& a : d.missionAreas) {
+            const glm::vec2 off(p.x - a.base.position.x, p.z - a.base.position.z);
+            if (glm::length(off) < a.radiusM + kRoadsideClearM)
+                m_.Fail(at + ".position", fmt::format("lies in the start volume of the {} area {}",
+                                                      MissionKindName(a.kind), a.id));
+        }
     }
 
     MapReader m_;
@@ -709,6 +742,22 @@ MapDataResult ParseMapData(const nlohmann::json& root, const std::string& fileLa
         result.error = reader.FirstError();
     }
     return result;
+}
+
+const std::vector<CameraLevelStep>& DefaultSpeedCameraLevels() {
+    static const std::vector<CameraLevelStep> kSteps = {
+        {0, 0, 1},      {1000, 5, 1},   {2500, 15, 1},   {5000, 30, 1}, {7500, 50, 1},
+        {10000, 70, 1}, {13000, 90, 1}, {17500, 100, 1}, {25000, 0, 2},
+    };
+    return kSteps;
+}
+
+const std::vector<CameraLevelStep>& DefaultJumpCameraLevels() {
+    static const std::vector<CameraLevelStep> kSteps = {
+        {0, 0, 1},     {1000, 5, 1},   {2000, 10, 1},   {3000, 15, 1},   {5000, 30, 1},
+        {7000, 40, 1}, {10000, 50, 1}, {15000, 60, 1}, {20000, 80, 1},
+    };
+    return kSteps;
 }
 
 MapDataResult LoadMapAsset(std::string_view logicalPath) {

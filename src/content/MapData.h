@@ -74,18 +74,28 @@ struct MissionArea {
     std::vector<MissionCourse> courses;  // one per level, in level order
 };
 
-// A roadside camera: passing it at the required value (speed, or jump height) pays and raises the
-// requirement by a step per level.
+// A roadside camera: passing it at the required value (speed, or jump height) pays its prize and raises
+// its level; the prize and the requirement of a level come from the first values and the map's table.
 struct RoadsideCamera {
-    int id = 1;
-    MapPose pose;
+    int id = 1;  // the saved level's key ends in it; unique among cameras of a kind
+    MapPose pose;  // the pole's foot; the trigger spans the road along the pose's right (+X)
     float firstRequired = 0.0f;  // km/h for a speed camera, metres for a jump camera
-    float levelStep = 0.0f;
+    float levelStep = 0.0f;      // added to the requirement once per level above the first (0: the table's)
+    int firstPrize = 1000;       // cash at level 1
+    float spanM = 12.0f;         // the trigger's width across the road
 };
 
+// One level's row of a camera table: what it adds to (or multiplies) the camera's first values.
+struct CameraLevelStep {
+    int prizeAdd = 0;
+    int requiredAdd = 0;
+    int requiredTimes = 1;  // the first requirement is multiplied by this before requiredAdd is added
+};
+
+// A gate in a fence: the leaf swings open about its hinge post (at the pose's -X side) as the car comes.
 struct MapGate {
     std::string name;
-    MapPose pose;
+    MapPose pose;  // the gateway's centre; the car passes along the pose's forward axis
     float widthM = 8.0f;
 };
 
@@ -106,6 +116,9 @@ struct MapData {
     std::vector<MissionArea> missionAreas;
     std::vector<RoadsideCamera> speedCameras;
     std::vector<RoadsideCamera> jumpCameras;
+    // Row 0 is level 1; past the last row a camera retires. Absent from the file: the game's own tables.
+    std::vector<CameraLevelStep> speedCameraLevels;
+    std::vector<CameraLevelStep> jumpCameraLevels;
     std::vector<MapGate> gates;
     std::vector<DiamondPickup> diamonds;
 };
@@ -122,5 +135,9 @@ inline constexpr std::string_view kDriveMapAsset = "maps/2NormalFreeSorunsuzFini
 MapDataResult LoadMapAsset(std::string_view logicalPath = kDriveMapAsset);
 // The same checks on JSON already in memory; fileLabel names the source in messages.
 MapDataResult ParseMapData(const nlohmann::json& root, const std::string& fileLabel);
+
+// The game's own camera tables (nine levels each).
+const std::vector<CameraLevelStep>& DefaultSpeedCameraLevels();
+const std::vector<CameraLevelStep>& DefaultJumpCameraLevels();
 
 }  // namespace tv::content

@@ -183,8 +183,4 @@ ui::Color CarGameManager::BackgroundOf(RatingBackground band) const {
     return white;
 }
 
-void CarGameManager::JumpGameResult(int jumpMeters) {
-    onJumpGameResult.Invoke(jumpMeters);
-}
-
 }  // namespace tv

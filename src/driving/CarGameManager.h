@@ -4,7 +4,7 @@
 // the wallet, the saved best drift and best jump of each car, the bonus banner with its rating and the
 // diamond, best-record and reward pop-ups that the missions reuse. Reach it with
 // CarGameManager::Instance(); it does nothing each frame until Init has run, 0.25 s after the scene
-// starts. The camera-mission fields are set by the camera missions.
+// starts. The roadside cameras' shots and results run here too (CameraShots.cpp).
 #include <functional>
 #include <string>
 
@@ -24,6 +24,9 @@
 
 namespace tv {
 
+class SpeedMeterGame;
+class JumpMeterGame;
+
 class CarGameManager : public SceneSingleton<CarGameManager> {
   public:
     static constexpr double kInitDelaySeconds = 0.25;
@@ -37,6 +40,9 @@ class CarGameManager : public SceneSingleton<CarGameManager> {
     static constexpr float kScaleInSeconds = 0.25f;
     static constexpr float kScaleOutSeconds = 0.2f;
     static constexpr float kBestShowSeconds = 2.5f;
+    static constexpr float kFlashFadeSeconds = 0.8f;
+    static constexpr float kShotVerdictSeconds = 3.0f;
+    static constexpr float kShotRewardSeconds = 2.0f;
 
     CarGameManager();
 
@@ -73,9 +79,14 @@ class CarGameManager : public SceneSingleton<CarGameManager> {
     bool isDiamondScreenActive = false;
     bool isSpeedGamingTime = false;
     bool isJumpGamingTime = false;
-    // The post-processing profile the camera shots switch; only its vignette is used.
-    struct PostProfile {
-        bool vignette = false;
+    // The post-processing profile the camera shots switch: its vignette is the renderer's own.
+    class PostProfile {
+      public:
+        bool vignette() const { return vignette_; }
+        void SetVignette(bool on);
+
+      private:
+        bool vignette_ = false;
     } profile;
     bool isTakingPhoto = true;
     Ref<ui::Label> speedJumpTXT, speedJumpRequiredTxt, speedJumpStatsTxt;
@@ -88,14 +99,13 @@ class CarGameManager : public SceneSingleton<CarGameManager> {
     Ref<DriftGameManager> driftGameManager;
     std::string carName;
     int tempRequiredJump = 0, tempRewardAmount = 0, tempJmpLvl = 0, tempGameID = 0;
-    Ref<Component> tempJumpGame;
+    Ref<JumpMeterGame> tempJumpGame;
     Ref<PlayerManager> player;
     bool& isScreenActive = scoring.bannerOpen;  // the bonus banner is open
-    // The jump camera's result step (JumpGameResult); the camera missions connect it.
-    Event<int> onJumpGameResult;
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     void Init();
     void CarSkidAddCash(float value) { scoring.AddSkid(value); }
@@ -110,6 +120,12 @@ class CarGameManager : public SceneSingleton<CarGameManager> {
     void BestScreenDeactive();
     void SetDefaultSettings();
     void SetDefaultSettingsDiamond();
+    // The camera shots. The speed shot measures speed (km/h) against requiredSpeed at once; the jump
+    // shot arms the next paid jump, whose result JumpGameResult shows.
+    void SetSpeedCameraTakePhoto(float speed, int requiredSpeed, int rewardAmount, int speedLvl, int gameID,
+                                 SpeedMeterGame& speedGame);
+    void SetJumpCameraTakePhoto(int requiredJump, int rewardAmount, int jmpLvl, int gameID,
+                                JumpMeterGame& jmpGame);
     void JumpGameResult(int jumpMeters);
 
     // The background colour field of a band.
@@ -130,10 +146,20 @@ class CarGameManager : public SceneSingleton<CarGameManager> {
     Sequence BestDriftJumpSequence(int bestValue, std::string str);
     bool AcquireCar();
     bool TakeRespawn();
+    Sequence SpeedShotSequence(float speed, int requiredSpeed, int rewardAmount, int speedLvl, int gameID,
+                               Ref<SpeedMeterGame> game);
+    Sequence JumpResultSequence(int jumpMeters);
+    void FlashIn();
+    void OpenShotResult(const std::string& captionKey, float valueScale, float valueSeconds,
+                        const std::string& value, bool passed, const std::string& verdictKey);
+    void HideShotVerdict(float seconds);
+    void ShowShotRequirement(const std::string& captionKey, const std::string& value);
+    void EndShot();
 
     bool initialised_ = false;
     int seenRespawns_ = 0;
     SequenceHandle bestSequence_;
+    bool jumpResultRunning_ = false;
 };
 
 }  // namespace tv

@@ -1,0 +1,32 @@
+#include "driving/CameraLevels.h"
+
+#include "driving/MissionArea.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/store/PreferenceStore.h"
+
+namespace tv {
+
+std::optional<CameraLevelValues> CameraLevel(const std::vector<CameraLevelStep>& steps, int level,
+                                             int firstPrize, int firstRequired, int levelStep) {
+    if (level < 1 || level > static_cast<int>(steps.size())) return std::nullopt;
+    const CameraLevelStep& s = steps[static_cast<std::size_t>(level - 1)];
+    return CameraLevelValues{firstPrize + s.prizeAdd,
+                             firstRequired * s.requiredTimes + s.requiredAdd + levelStep * (level - 1)};
+}
+
+int ReadCameraLevel(const std::string& key) {
+    PreferenceStore& prefs = Prefs();
+    if (!prefs.HasKey(key)) prefs.SetInt(key, 1);
+    return prefs.GetInt(key, 1);
+}
+
+bool IsPlayerCarBody(const Collider& other) {
+    return other.gameObject().layer() == LayerNames::kPlayerCar;
+}
+
+float FaceCameraHead(Transform& head, glm::vec3 target) {
+    return MissionArea::FaceAboutVertical(head, target, kCameraHeadTiltDeg);
+}
+
+}  // namespace tv

@@ -1,0 +1,42 @@
+#pragma once
+// The level rule of the roadside cameras: a camera's prize and requirement at a level, from its own
+// first values and its map's table. A level outside the table retires the camera.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "content/MapData.h"
+
+namespace tv {
+
+using content::CameraLevelStep;
+
+struct CameraLevelValues {
+    int prize = 0;
+    int required = 0;
+};
+
+// Row 0 of steps is level 1; levels run to steps.size(). levelStep is added once per level above the
+// first. Any other level has no values: the camera retires.
+std::optional<CameraLevelValues> CameraLevel(const std::vector<CameraLevelStep>& steps, int level,
+                                             int firstPrize, int firstRequired, int levelStep = 0);
+
+}  // namespace tv
+
+namespace tv {
+
+class Collider;
+class Transform;
+
+// The camera's saved level under key; a key not yet there is written as 1 at once.
+int ReadCameraLevel(const std::string& key);
+// True for a body of the player car (its layer, 21).
+bool IsPlayerCarBody(const Collider& other);
+// Turns a camera's head about the vertical to face target while it is 20 to 200 m away, with the head's
+// sideways angle held at kCameraHeadTiltDeg; returns the distance.
+inline constexpr float kCameraHeadTiltDeg = -90.0f;
+float FaceCameraHead(Transform& head, glm::vec3 target);
+
+}  // namespace tv
