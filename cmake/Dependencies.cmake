@@ -5,6 +5,8 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # Debian's BulletConfig.cmake is broken (relative include dir); pkg-config works.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+# The desktop's notification service, for reminders (src/ads/desktop).
+pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
 find_package(OpenAL REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
@@ -20,7 +22,7 @@ if(TARVANO_BUILD_BENCH)
 endif()
 
 # Third-party headers are system headers: their warnings are not ours.
-foreach(target PkgConfig::EPOXY PkgConfig::STB PkgConfig::BULLET)
+foreach(target PkgConfig::EPOXY PkgConfig::STB PkgConfig::BULLET PkgConfig::DBUS)
   get_target_property(dirs ${target} INTERFACE_INCLUDE_DIRECTORIES)
   if(dirs)
     set_target_properties(${target} PROPERTIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${dirs}")

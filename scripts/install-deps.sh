@@ -5,10 +5,10 @@ set -euo pipefail
 packages=(
   cmake ninja-build make g++ clang clang-format pkg-config
   libsdl2-dev libepoxy-dev libstb-dev
-  libbullet-dev libopenal-dev libsqlite3-dev libicu-dev libspdlog-dev
+  libbullet-dev libopenal-dev libsqlite3-dev libicu-dev libspdlog-dev libdbus-1-dev
   nlohmann-json3-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libgles2 libegl1
-  strace libclang-rt-14-dev
+  strace libclang-rt-14-dev dbus-daemon
 )
 
 missing=()
