@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "support/GameHarness.h"
+
+namespace tv::test {
+namespace {
+
+// The boot scene's reminder outlives the load of the garage and hears the window's focus.
+TEST(ReminderScenario, TheFirstFocusLossOfARunCountsOnceAndTheNextRunCountsAgain) {
+    TempDir dir;
+    {
+        GameHarness game(dir.path().string());
+        EXPECT_EQ(game.Run("waitscene 1_garage 30"), "ok");
+        EXPECT_EQ(game.Run("focus gained"), "ok");
+        EXPECT_EQ(game.Run("pref get notiCount"), "none");
+        EXPECT_EQ(game.Run("focus lost"), "ok");
+        EXPECT_EQ(game.Run("focus gained"), "ok");
+        EXPECT_EQ(game.Run("focus lost"), "ok");
+        EXPECT_EQ(game.Run("pref get notiCount"), "int 1");
+        EXPECT_EQ(game.Run("focus away"), "error: focus takes 'lost' or 'gained'");
+    }
+    GameHarness game(dir.path().string());
+    game.Run("waitscene 1_garage 30");
+    game.Run("focus lost");
+    EXPECT_EQ(game.Run("pref get notiCount"), "int 2");
+}
+
+}  // namespace
+}  // namespace tv::test
