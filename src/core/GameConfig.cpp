@@ -8,6 +8,67 @@
 #include "platform/engine/Log.h"
 
 namespace tv {
+namespace {
+
+constexpr const char* kAdFaultNames[] = {"none",       "noFill",    "loadError",
+                                         "nullResult", "showError", "slowLoad"};
+constexpr const char* kInitFaultNames[] = {"none", "fail"};
+constexpr const char* kConsentFaultNames[] = {"none", "updateError", "formLoadError", "dismissError",
+                                              "notRequired"};
+
+template <class E, std::size_t N>
+E ReadChoice(JsonReader& r, const nlohmann::json& o, const char* field, E fallback,
+             const char* const (&names)[N]) {
+    const std::string where = "ads.desktop";
+    const std::string text = r.String(o, field, names[static_cast<std::size_t>(fallback)], where);
+    for (std::size_t i = 0; i < N; ++i) {
+        if (text == names[i]) return static_cast<E>(i);
+    }
+    std::string list;
+    for (std::size_t i = 0; i < N; ++i) list += (i ? ", " : "") + std::string(names[i]);
+    r.Fail(where, "'" + std::string(field) + "' should be one of " + list + ", not '" + text + "'");
+    return fallback;
+}
+
+double ReadSeconds(JsonReader& r, const nlohmann::json& o, const char* field, double fallback,
+                   double atLeast) {
+    const double v = r.Number(o, field, fallback, "ads.desktop");
+    // Also refuses NaN: a countdown that never ends would hold the game paused behind the advert.
+    if (!(v >= atLeast && v <= 600.0)) {
+        r.Fail("ads.desktop", "'" + std::string(field) + "' should be seconds from " +
+                                  std::to_string(int(atLeast)) + " to 600");
+        return fallback;
+    }
+    return v;
+}
+
+void ReadDesktopAds(JsonReader& r, const nlohmann::json& d, DesktopAdSettings& s) {
+    if (!d.is_object()) {
+        r.Fail("ads", "'desktop' should be an object");
+        return;
+    }
+    s.interstitial = ReadChoice(r, d, "interstitial", s.interstitial, kAdFaultNames);
+    s.rewarded = ReadChoice(r, d, "rewarded", s.rewarded, kAdFaultNames);
+    s.banner = ReadChoice(r, d, "banner", s.banner, kAdFaultNames);
+    s.initialization = ReadChoice(r, d, "initialization", s.initialization, kInitFaultNames);
+    s.consent = ReadChoice(r, d, "consent", s.consent, kConsentFaultNames);
+    s.loadDelaySeconds = ReadSeconds(r, d, "loadDelaySeconds", s.loadDelaySeconds, 0.0);
+    s.slowLoadDelaySeconds = ReadSeconds(r, d, "slowLoadDelaySeconds", s.slowLoadDelaySeconds, 0.0);
+    s.rewardedSeconds = ReadSeconds(r, d, "rewardedSeconds", s.rewardedSeconds, 1.0);
+    s.closeAfterSeconds = ReadSeconds(r, d, "closeAfterSeconds", s.closeAfterSeconds, 0.0);
+    if (r.ok() && s.closeAfterSeconds > s.rewardedSeconds)
+        r.Fail("ads.desktop", "'closeAfterSeconds' should not be longer than 'rewardedSeconds'");
+}
+
+}  // namespace
+
+const char* AdFaultName(AdFault fault) {
+    return kAdFaultNames[static_cast<std::size_t>(fault)];
+}
+
+const char* ConsentFaultName(ConsentFault fault) {
+    return kConsentFaultNames[static_cast<std::size_t>(fault)];
+}
 
 GameConfig& Config() {
     return Engine::Current().GetService<GameConfig>();
@@ -74,6 +135,7 @@ bool GameConfig::Apply(const JsonLoadResult& loaded, const std::string& fileLabe
                     v.testDeviceIds = ids.get<std::vector<std::string>>();
                 }
             }
+            if (ads.contains("desktop")) ReadDesktopAds(r, ads["desktop"], v.desktopAds);
         }
     }
     if (!r.ok()) {

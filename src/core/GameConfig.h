@@ -12,6 +12,30 @@
 namespace tv {
 
 struct JsonLoadResult;
+class JsonReader;
+
+// Faults the desktop advert service plays on purpose, so that every failure path of the advert code can
+// be seen and tested: per kind of advert, for initialization and for the consent flow.
+enum class AdFault { None, NoFill, LoadError, NullResult, ShowError, SlowLoad };
+enum class AdInitFault { None, Fail };
+enum class ConsentFault { None, UpdateError, FormLoadError, DismissError, NotRequired };
+
+// The desktop advert service's behaviour ("ads" > "desktop" in the settings). Times are unscaled seconds.
+struct DesktopAdSettings {
+    AdFault interstitial = AdFault::None;
+    AdFault rewarded = AdFault::None;
+    AdFault banner = AdFault::None;
+    AdInitFault initialization = AdInitFault::None;
+    ConsentFault consent = ConsentFault::None;
+    double loadDelaySeconds = 1.5;
+    double slowLoadDelaySeconds = 20.0;
+    double rewardedSeconds = 15.0;
+    double closeAfterSeconds = 5.0;
+};
+
+// The settings' spelling of each fault ("none", "noFill", ...).
+const char* AdFaultName(AdFault fault);
+const char* ConsentFaultName(ConsentFault fault);
 
 struct GameConfigValues {
     std::string storePageUrl;
@@ -23,6 +47,7 @@ struct GameConfigValues {
     std::vector<std::string> testDeviceIds;
     // The consent flow's hashed test-device identifier (32 hexadecimal characters), or empty.
     std::string consentTestDeviceHashedId;
+    DesktopAdSettings desktopAds;
 };
 
 class GameConfig final : public EngineService {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "ads/desktop/DesktopAds.h"
 #include "core/GameConfig.h"
 #include "core/SavedKeys.h"
 #include "core/SceneNames.h"
@@ -66,6 +67,9 @@ GameSession::GameSession(const Options& options, std::istream* script, std::ostr
         Log::Error("The game cannot start: {}", dataError);
         ok_ = false;
     }
+    const bool desktopAds =
+        options.ads == AdsMode::Desktop || (options.ads == AdsMode::Default && !options.headless);
+    if (desktopAds) InstallDesktopAdServices({.windowed = window_ != nullptr});
 
     consoleContext_.windowed = window_ != nullptr;
     if (script) {

@@ -21,6 +21,8 @@ std::string UsageText() {
            "  --gles              render with OpenGL ES 3.0 instead of OpenGL 3.3\n"
            "  --fullscreen        start in full screen (F11 toggles)\n"
            "  --size WxH          window size (default 1280x720)\n"
+           "  --ads desktop|none  the game's own adverts and consent form (default in a window) or none\n"
+           "                      (default headless)\n"
            "  --help              show this text\n"
            "  --version           show the version\n";
 }
@@ -70,6 +72,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             }
             o.width = w;
             o.height = h;
+        } else if (a == "--ads") {
+            if (!value(v)) return r;
+            if (v == "desktop")
+                o.ads = AdsMode::Desktop;
+            else if (v == "none")
+                o.ads = AdsMode::None;
+            else
+                return {o, "--ads takes desktop or none, not '" + v + "'"};
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

@@ -7,6 +7,10 @@
 
 namespace tv {
 
+// Which advert, consent and reminder services a run installs. By default a window gets the desktop's and a
+// headless run none (scripts and tests meet no consent form unless they ask).
+enum class AdsMode { Default, Desktop, None };
+
 struct Options {
     bool headless = false;
     std::string script;   // file, or "-" for standard input; empty: none
@@ -17,6 +21,7 @@ struct Options {
     bool fullscreen = false;
     int width = 1280;
     int height = 720;
+    AdsMode ads = AdsMode::Default;
     bool help = false;
     bool version = false;
 };

@@ -18,8 +18,10 @@ namespace tv::test {
 
 class GameHarness {
   public:
-    // dataDir empty: a fresh temporary folder. Set a device locale before the game reads it.
-    explicit GameHarness(const std::string& dataDir = {}, const std::string& deviceLocale = "en_US");
+    // dataDir empty: a fresh temporary folder. Set a device locale before the game reads it. desktopAds:
+    // the desktop's advert and consent services, as a window run has them (`--ads desktop`).
+    explicit GameHarness(const std::string& dataDir = {}, const std::string& deviceLocale = "en_US",
+                         bool desktopAds = false);
     ~GameHarness();
 
     // One console command; returns its output (several lines for `tree`), without the final newline.

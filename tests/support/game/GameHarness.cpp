@@ -5,7 +5,7 @@
 
 namespace tv::test {
 
-GameHarness::GameHarness(const std::string& dataDir, const std::string& deviceLocale) {
+GameHarness::GameHarness(const std::string& dataDir, const std::string& deviceLocale, bool desktopAds) {
     if (dataDir.empty()) {
         temp_ = std::make_unique<TempDir>();
         dataDir_ = temp_->path().string();
@@ -16,6 +16,7 @@ GameHarness::GameHarness(const std::string& dataDir, const std::string& deviceLo
     o.headless = true;
     o.dataDir = dataDir_;
     o.seed = 1234;
+    if (desktopAds) o.ads = AdsMode::Desktop;
     session_ = std::make_unique<GameSession>(o, &in_, out_);
     Loc().SetDeviceLocaleOverride(deviceLocale);
     session_->Start();
