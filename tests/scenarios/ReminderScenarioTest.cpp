@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "support/GameHarness.h"
@@ -23,6 +24,16 @@ TEST(ReminderScenario, TheFirstFocusLossOfARunCountsOnceAndTheNextRunCountsAgain
     game.Run("waitscene 1_garage 30");
     game.Run("focus lost");
     EXPECT_EQ(game.Run("pref get notiCount"), "int 2");
+}
+
+TEST(ReminderScenario, TheDesktopServiceListsTheScheduledReminder) {
+    GameHarness game({}, "en_US", true);
+    game.Run("waitscene 1_garage 30");
+    EXPECT_EQ(game.Run("notifications"), "none");
+    game.Run("focus lost");
+    const std::string listed = game.Run("notifications");
+    EXPECT_THAT(listed, ::testing::MatchesRegex("bildirim1 [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2} .+"));
+    EXPECT_EQ(listed.find('\n'), std::string::npos) << "one reminder, one line";
 }
 
 }  // namespace
