@@ -703,11 +703,13 @@ class MapParser {
         return out;
     }
 
-    std::vector<CameraLevelStep> CameraLevels(const char* field, const std::vector<CameraLevelStep>& fallback) {
+    std::vector<CameraLevelStep> CameraLevels(const char* field,
+                                              const std::vector<CameraLevelStep>& fallback) {
         if (!m_.Get(root_, "", field, false)) return fallback;
         std::vector<CameraLevelStep> out;
         const std::size_t n = m_.List(root_, "", field, true, [&](const json& o, const std::string& at) {
-            out.push_back({m_.Int(o, at, "prizeAdd", 0, 10000000, 0), m_.Int(o, at, "requiredAdd", 0, 10000, 0),
+            out.push_back({m_.Int(o, at, "prizeAdd", 0, 10000000, 0),
+                           m_.Int(o, at, "requiredAdd", 0, 10000, 0),
                            m_.Int(o, at, "requiredTimes", 1, 100, 1, false)});
         });
         if (n < 1 || n > kMaxCameraLevels)
@@ -754,7 +756,7 @@ const std::vector<CameraLevelStep>& DefaultSpeedCameraLevels() {
 
 const std::vector<CameraLevelStep>& DefaultJumpCameraLevels() {
     static const std::vector<CameraLevelStep> kSteps = {
-        {0, 0, 1},     {1000, 5, 1},   {2000, 10, 1},   {3000, 15, 1},   {5000, 30, 1},
+        {0, 0, 1},     {1000, 5, 1},   {2000, 10, 1},  {3000, 15, 1},  {5000, 30, 1},
         {7000, 40, 1}, {10000, 50, 1}, {15000, 60, 1}, {20000, 80, 1},
     };
     return kSteps;

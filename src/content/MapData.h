@@ -77,8 +77,8 @@ struct MissionArea {
 // A roadside camera: passing it at the required value (speed, or jump height) pays its prize and raises
 // its level; the prize and the requirement of a level come from the first values and the map's table.
 struct RoadsideCamera {
-    int id = 1;  // the saved level's key ends in it; unique among cameras of a kind
-    MapPose pose;  // the pole's foot; the trigger spans the road along the pose's right (+X)
+    int id = 1;                  // the saved level's key ends in it; unique among cameras of a kind
+    MapPose pose;                // the pole's foot; the trigger spans the road along the pose's right (+X)
     float firstRequired = 0.0f;  // km/h for a speed camera, metres for a jump camera
     float levelStep = 0.0f;      // added to the requirement once per level above the first (0: the table's)
     int firstPrize = 1000;       // cash at level 1

@@ -113,8 +113,8 @@ void CarGameManager::EndShot() {
 
 void CarGameManager::SetSpeedCameraTakePhoto(float speed, int requiredSpeed, int rewardAmount, int speedLvl,
                                              int gameID, SpeedMeterGame& speedGame) {
-    StartCoroutine(
-        SpeedShotSequence(speed, requiredSpeed, rewardAmount, speedLvl, gameID, Ref<SpeedMeterGame>(speedGame)));
+    StartCoroutine(SpeedShotSequence(speed, requiredSpeed, rewardAmount, speedLvl, gameID,
+                                     Ref<SpeedMeterGame>(speedGame)));
 }
 
 Sequence CarGameManager::SpeedShotSequence(float speed, int requiredSpeed, int rewardAmount, int speedLvl,

@@ -98,18 +98,29 @@ void BuildCarGameScreens(ui::RectTransform& safe, CarGameManager& m) {
         Text(rewardInner.transform(), "rewardTxt", "", st::kFontLarge, true, {480.0f, 100.0f}, st::kCash);
     m.rewardTxt = Ref<ui::Label>(amount);
 
-    // The camera missions' result panel and flash, hidden until those missions use them.
-    ui::Image& result = PopupPanel(root, "jumpSpeedScreen", {760.0f, 220.0f}, -206.0f);
+    // The camera shots' result: the caption, the measured (or required) value large, the verdict under
+    // it. It takes the best record's slot, which a camera shot keeps closed.
+    ui::Image& result = PopupPanel(root, "jumpSpeedScreen", {680.0f, 250.0f}, -206.0f);
     m.jumpSpeedScreen = Ref<GameObject>(result.gameObject());
-    m.speedJumpTXT =
-        Ref<ui::Label>(Text(result.transform(), "speedJumpTXT", "", st::kFontTitle, true, {720.0f, 60.0f}));
-    m.speedJumpRequiredTxt = Ref<ui::Label>(
-        Text(result.transform(), "speedJumpRequiredTxt", "", st::kFontBody, false, {720.0f, 50.0f}));
-    m.speedJumpStatsTxt = Ref<ui::Label>(
-        Text(result.transform(), "speedJumpStatsTxt", "", st::kFontBody, false, {720.0f, 50.0f}));
-    ui::RectOf(*m.speedJumpTXT).SetPosition({0.0f, 60.0f});
-    ui::RectOf(*m.speedJumpStatsTxt).SetPosition({0.0f, -60.0f});
-    ui::Image& flash = ui::CreateImage(root, "flashImage", {1.0f, 1.0f, 1.0f, 0.0f});
+    ui::RectTransform& icon = ui::CreateRect(result.transform(), "cameraIcon", {44.0f, 44.0f});
+    GarageIcon& camera = icon.gameObject().AddComponent<GarageIcon>();
+    camera.shape = IconShape::Camera;
+    camera.color = st::kAccent;
+    icon.SetAnchorPreset(ui::AnchorPreset::TopLeft);
+    icon.SetPosition({24.0f, -16.0f});
+    ui::Label& caption = Text(result.transform(), "speedJumpRequiredTxt", "", st::kFontBody, true,
+                              {640.0f, 50.0f}, m.grayColor);
+    Place(caption, ui::AnchorPreset::Top, {0.0f, -12.0f});
+    m.speedJumpRequiredTxt = Ref<ui::Label>(caption);
+    ui::Label& value = Text(result.transform(), "speedJumpTXT", "", st::kFontHuge, true, {640.0f, 110.0f});
+    ui::RectOf(value).SetPosition({0.0f, 8.0f});
+    m.speedJumpTXT = Ref<ui::Label>(value);
+    ui::Label& verdict =
+        Text(result.transform(), "speedJumpStatsTxt", "", st::kFontTitle, true, {640.0f, 60.0f});
+    Place(verdict, ui::AnchorPreset::Bottom, {0.0f, 10.0f});
+    m.speedJumpStatsTxt = Ref<ui::Label>(verdict);
+    // The flash: white over the whole view, faded out by the shot.
+    ui::Image& flash = ui::CreateImage(root, "flashImage", {1.0f, 1.0f, 1.0f, 1.0f});
     ui::RectOf(flash).Stretch(-st::kSafeArea, -st::kSafeArea, -st::kSafeArea, -st::kSafeArea);
     flash.raycastTarget = false;
     flash.gameObject().SetActive(false);

@@ -1,5 +1,7 @@
 #include "driving/Gate.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "driving/CameraLevels.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
@@ -16,6 +18,12 @@ void Gate::Swing(float yawDeg, bool openWhenDone) {
     DOLocalRotate(leaf->transform(), {0.0f, yawDeg, 0.0f}, kSwingSeconds).OnComplete([self, openWhenDone] {
         if (Gate* g = self.get()) g->isGateOpen = openWhenDone;
     });
+}
+
+void Gate::Update() {
+    GameObject* leaf = GateTrns.get();
+    GameObject* mirror = mirrorLeaf.get();
+    if (leaf && mirror) mirror->transform().SetLocalRotation(glm::inverse(leaf->transform().localRotation()));
 }
 
 void Gate::Close() {

@@ -14,7 +14,10 @@ class Gate final : public Component {
     static constexpr float kOpenYawDeg = 60.0f;
 
     bool isGateOpen = false;
-    Ref<GameObject> GateTrns;  // the leaf, turned about its local vertical
+    Ref<GameObject> GateTrns;    // the leaf, turned about its local vertical
+    Ref<GameObject> mirrorLeaf;  // optional: the second leaf of a double gate, swung the other way
+
+    void Update() override;
 
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;

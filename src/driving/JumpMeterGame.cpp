@@ -31,7 +31,8 @@ void JumpMeterGame::Init() {
 
 void JumpMeterGame::JumpCameraMissionLevels() {
     jumpLvl = ReadCameraLevel(levelKey());
-    std::optional<CameraLevelValues> v = CameraLevel(levels, jumpLvl, firstRewardAmount, firstRequiredJump, levelStep);
+    std::optional<CameraLevelValues> v =
+        CameraLevel(levels, jumpLvl, firstRewardAmount, firstRequiredJump, levelStep);
     if (!v) {
         gameObject().SetActive(false);
         return;

@@ -191,7 +191,13 @@ void MissionArea::RewireButtons() {
             if (MissionArea* a = self.get()) (a->*op)();
         };
     };
-    Rewire(screens->retryButton, screen(&GameUIManager::Retry), mission(&MissionArea::StartGame));
+    Rewire(
+        screens->retryButton,
+        [retry = screen(&GameUIManager::Retry)] {
+            AdsManager::NoteRetryRequested();
+            retry();
+        },
+        mission(&MissionArea::StartGame));
     Rewire(screens->leaveButton, screen(&GameUIManager::Leave), mission(&MissionArea::GameLeave));
     Rewire(screens->pauseMenuLeaveButton, screen(&GameUIManager::Leave), mission(&MissionArea::GameLeave));
     Rewire(screens->finishedLeaveButton, screen(&GameUIManager::Leave), mission(&MissionArea::GameLeave));

@@ -110,6 +110,9 @@ class PauseMenu : public Component, public PauseMenuRefs {
 
     bool wired_ = false;
     Subscription balanceSub_;
+    // Every advert reward refreshes the counters, whatever it paid (subscribed when the menu is made).
+    Subscription ListenToRewards();
+    Subscription rewardSub_ = ListenToRewards();
 };
 
 }  // namespace tv

@@ -17,6 +17,10 @@ void PauseMenu::PauseMenuRewardedReklamGoster() {
     AdsManager::SetRewardValue(kRewardedCashAmount);
 }
 
+Subscription PauseMenu::ListenToRewards() {
+    return AdsState::Get().onRewardDispatched.Subscribe([this](int) { UpdateCashDiamondCounter(); });
+}
+
 void PauseMenu::TakePedalButtons() {
     TouchDriveButtons* touch = FindObjectOfType<TouchDriveButtons>(true);
     if (!touch) return;

@@ -31,7 +31,8 @@ void SpeedMeterGame::Init() {
 
 void SpeedMeterGame::SpeedCameraMissionLevels() {
     speedLvl = ReadCameraLevel(levelKey());
-    std::optional<CameraLevelValues> v = CameraLevel(levels, speedLvl, firstRewardAmount, firstRequiredSpeed, levelStep);
+    std::optional<CameraLevelValues> v =
+        CameraLevel(levels, speedLvl, firstRewardAmount, firstRequiredSpeed, levelStep);
     if (!v) {
         gameObject().SetActive(false);
         return;
