@@ -1,6 +1,7 @@
 #include "garage/GarageSetup.h"
 
 #include "ads/AdsManager.h"
+#include "ads/GDPRScript.h"
 #include "core/PlayerManager.h"
 #include "garage/CameraRotate.h"
 #include "garage/CarSetup.h"
@@ -63,6 +64,7 @@ GarageBuild BuildGarage(const std::string& driveScene) {
 
     GameObject& ads = GameObject::Create("AdsManager");
     ads.AddComponent<AdsManager>();
+    ads.AddComponent<GDPRScript>();
 
     GameObject& screensObject = GameObject::Create("ScreenManager");
     ScreenManager& screens = screensObject.AddComponent<ScreenManager>();

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioService.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/input/InputService.h"
+#include "support/ScriptedAds.h"
 
 namespace tv::test {
 namespace {
@@ -165,34 +166,21 @@ TEST_F(PauseMenuTest, PauseFreezesTheGameAndShowsBalancesAndDistances) {
     EXPECT_LT(m.skidTimeLeft, skidTimer);
 }
 
-// Pays when the test says the video was watched, as a network does some frames after showing it.
-class WatchedAds final : public AdProvider {
-  public:
-    explicit WatchedAds(std::function<void()>& earned) : earned_(earned) {}
-    bool InterstitialReady() override { return false; }
-    void ShowInterstitial() override {}
-    bool RewardedReady() override { return true; }
-    void ShowRewarded(std::function<void()> onEarned) override { earned_ = std::move(onEarned); }
-
-  private:
-    std::function<void()>& earned_;
-};
-
 TEST_F(PauseMenuTest, ARewardedCashAdvertShowsTheNewBalanceOnTheOpenScreen) {
     Prefs().SetInt(keys::kCashAmount, 1000);
     Prefs().SetInt(keys::kDiamondAmount, 7);
     GameObject::Create("PlayerManager").AddComponent<PlayerManager>();
-    std::function<void()> earned;
-    AdsManager::SetProvider(std::make_unique<WatchedAds>(earned));
+    ScriptedAdSdk& sdk = InstallScriptedAds().sdk;
+    AdsManager::Instance();  // the service starts and loads its adverts
     PauseMenu& menu = Menu();
     Seconds(0.5);
     menu.GamePausedOpen();
     ASSERT_EQ(Text(menu.cashTxt), "1,000");
 
     menu.PauseMenuRewardedReklamGoster();
-    ASSERT_TRUE(earned);
     Frames(2);
-    earned();
+    ASSERT_TRUE(sdk.EndShowing(true));
+    Frames(1);
     EXPECT_EQ(Text(menu.cashTxt), "3,500") << "the reward shows while the screen is open";
     EXPECT_EQ(Text(menu.diamondTxt), "7");
 
@@ -201,6 +189,21 @@ TEST_F(PauseMenuTest, ARewardedCashAdvertShowsTheNewBalanceOnTheOpenScreen) {
     Frames(1);
     PlayerManager::instance()->AddDiamond(1);
     EXPECT_EQ(Prefs().GetInt(keys::kDiamondAmount), 8);
+}
+
+// A reward that pays nothing still refreshes the counters (a balance changed behind the wallet shows).
+TEST_F(PauseMenuTest, EveryRewardRefreshesTheCountersEvenOneThatPaysNothing) {
+    ScriptedAdSdk& sdk = InstallScriptedAds().sdk;
+    AdsManager::Instance();  // the service starts and loads its adverts
+    PauseMenu& menu = Menu();
+    Seconds(0.5);
+    menu.GamePausedOpen();
+    Prefs().SetInt(keys::kCashAmount, 4321);
+    AdsManager::Instance().RewardedReklamGoster(0);
+    Frames(1);
+    ASSERT_TRUE(sdk.EndShowing(true));
+    Frames(1);
+    EXPECT_EQ(Text(menu.cashTxt), "4,321");
 }
 
 TEST_F(PauseMenuTest, EscapeOpensAndClosesAndTheGarageButtonLeavesUnfrozen) {

@@ -9,20 +9,10 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/input/InputService.h"
 #include "platform/render/Camera.h"
+#include "support/ScriptedAds.h"
 
 namespace tv::test {
 namespace {
-
-// An advert network that always has an advert and pays at the next frame.
-class PayingProvider final : public AdProvider {
-  public:
-    bool InterstitialReady() override { return true; }
-    void ShowInterstitial() override { ++interstitials; }
-    bool RewardedReady() override { return true; }
-    void ShowRewarded(std::function<void()> onEarned) override { pending = std::move(onEarned); }
-    int interstitials = 0;
-    std::function<void()> pending;
-};
 
 class ScreenManagerTest : public GarageFixture {
   protected:
@@ -33,6 +23,13 @@ class ScreenManagerTest : public GarageFixture {
         GameObject& s = GameObject::Create("settingsScreen");
         s.SetActive(false);
         screens().settingsScreen = Ref<GameObject>(s);
+    }
+    // A scripted advert SDK installed after the garage started, with a rewarded advert loaded.
+    ScriptedAdSdk& InstallLoadedAds() {
+        ScriptedAdSdk& sdk = InstallScriptedAds().sdk;
+        AdsManager::RewardedLoadAd();
+        Frames(1);
+        return sdk;
     }
 };
 
@@ -287,14 +284,16 @@ TEST_F(ScreenManagerTest, WithoutAdvertsTheOffersChangeNothing) {
 }
 
 TEST_F(ScreenManagerTest, RewardedOffersPayTheirAmounts) {
-    auto owned = std::make_unique<PayingProvider>();
-    PayingProvider& ads = *owned;
-    AdsManager::SetProvider(std::move(owned));
+    ScriptedAdSdk& sdk = InstallLoadedAds();
     Click("BankOpenScreen");
     Click("ShopCashVideoAdsShow");
-    ads.pending();
+    Frames(1);
+    ASSERT_TRUE(sdk.EndShowing(true));
+    Frames(2);
     Click("MainMenuDiamondAdsShow");
-    ads.pending();
+    Frames(1);
+    ASSERT_TRUE(sdk.EndShowing(true));
+    Frames(2);
     EXPECT_EQ(wallet().cashAmount, 5000);
     EXPECT_EQ(wallet().diamondAmount, 23);
     EXPECT_EQ(AdsManager::rewardValue(), 0);
@@ -306,15 +305,14 @@ TEST_F(ScreenManagerTest, TheTestDriveAdvertLaunchesTheTestDriveSceneAndKeepsThe
                            {scenes::kFreeDrive, nullptr}});
     LoadScene("garage");
     Seconds(0.5);
-    auto owned = std::make_unique<PayingProvider>();
-    PayingProvider& ads = *owned;
-    AdsManager::SetProvider(std::move(owned));
+    ScriptedAdSdk& sdk = InstallLoadedAds();
     prefs().SetInt(keys::kTrafficDrive, 1);
     Click("NextVehicle");
     Click("OpenTestConfirmation");
     EXPECT_TRUE(IsActive("testConfirmation"));
     Click("ShowTestDriveAds", 1);
-    ads.pending();
+    Frames(1);
+    ASSERT_TRUE(sdk.EndShowing(true));
     Frames(2);
     EXPECT_EQ(prefs().GetInt(keys::kTestDrive), 1);
     EXPECT_EQ(prefs().GetInt(keys::kSelectedCar), 1);
