@@ -195,6 +195,32 @@ TEST_F(MissionAreaTest, TheNitroRetryRewardTurnsNitroOnAndRestartsTheLevel) {
     }
 }
 
+TEST_F(MissionAreaTest, TheRetryRewardRestartsTheAreaStartedLastAndTheRetryButtonHoldsInterstitials) {
+    DriftGameManager& a = DriftArea("drift1", 1, {0, 0, 100}, {1});
+    DriftGameManager& b = DriftArea("drift2", 2, {200, 0, 100}, {1});
+    Seconds(0.2);
+    EnterAndStart(a);
+    screens_->Leave();
+    a.GameLeave();
+    Away();
+    Seconds(0.5);
+    EnterAndStart(b);
+    const Ref<GameObject>& aGate = a.DriftLevelsData[0].checkPoints[0];
+    const Ref<GameObject>& bGate = b.DriftLevelsData[0].checkPoints[0];
+    PassGate(bGate);  // short of the drift: failed
+    Seconds(0.5);
+    ASSERT_FALSE(Shown(aGate));
+    ASSERT_FALSE(Shown(bGate));
+    AdsState::Get().rewardHandlers.at(5)();
+    EXPECT_TRUE(Shown(bGate)) << "the area started last restarts";
+    EXPECT_FALSE(Shown(aGate)) << "the earlier area is left alone";
+
+    LogCapture log;
+    Press(screens_->retryButton);
+    AdsManager::InsterstitialGoster();
+    EXPECT_TRUE(log.Contains("Interstitial ad held back: the player has just asked for a retry."));
+}
+
 TEST(MissionAreaTimer, ReadsOneSecondAheadInMinutesSecondsAndHundredths) {
     struct Case {
         float seconds;
