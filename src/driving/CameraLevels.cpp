@@ -1,5 +1,8 @@
 #include "driving/CameraLevels.h"
 
+#include <algorithm>
+
+#include "driving/GameUIManager.h"
 #include "driving/MissionArea.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
@@ -27,6 +30,15 @@ bool IsPlayerCarBody(const Collider& other) {
 
 float FaceCameraHead(Transform& head, glm::vec3 target) {
     return MissionArea::FaceAboutVertical(head, target, kCameraHeadTiltDeg);
+}
+
+void ListOnScreens(GameObject& camera, std::vector<Ref<GameObject>> GameUIManager::*list) {
+    GameUIManager* screens = GameUIManager::TryInstance();
+    if (!screens) return;
+    std::vector<Ref<GameObject>>& games = screens->*list;
+    if (std::none_of(games.begin(), games.end(),
+                     [&](const Ref<GameObject>& g) { return g.get() == &camera; }))
+        games.push_back(Ref<GameObject>(camera));
 }
 
 }  // namespace tv

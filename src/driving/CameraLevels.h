@@ -39,4 +39,12 @@ bool IsPlayerCarBody(const Collider& other);
 inline constexpr float kCameraHeadTiltDeg = -90.0f;
 float FaceCameraHead(Transform& head, glm::vec3 target);
 
+class GameObject;
+class GameUIManager;
+template <class T>
+class Ref;
+// Puts camera in the screens' list (GameUIManager::speedGames or jumpGames), which the missions hide
+// during a level. Called from the cameras' Init: the screens fill their lists when they start.
+void ListOnScreens(GameObject& camera, std::vector<Ref<GameObject>> GameUIManager::*list);
+
 }  // namespace tv

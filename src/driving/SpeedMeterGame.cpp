@@ -2,6 +2,7 @@
 
 #include "core/SavedKeys.h"
 #include "driving/CarGameManager.h"
+#include "driving/GameUIManager.h"
 #include "platform/localization/Localization.h"
 #include "platform/physics/Collider.h"
 #include "platform/vehicle/VehicleRegistry.h"
@@ -27,6 +28,7 @@ void SpeedMeterGame::Init() {
     gameManager = Ref<CarGameManager>(CarGameManager::TryInstance());
     initDone_ = true;
     WriteSign();
+    ListOnScreens(gameObject(), &GameUIManager::speedGames);
 }
 
 void SpeedMeterGame::SpeedCameraMissionLevels() {

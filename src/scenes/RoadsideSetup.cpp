@@ -4,7 +4,6 @@
 
 #include "content/RoadsideProps.h"
 #include "driving/DiamondItem.h"
-#include "driving/GameUIManager.h"
 #include "driving/Gate.h"
 #include "driving/JumpMeterGame.h"
 #include "driving/SpeedMeterGame.h"
@@ -114,7 +113,6 @@ void WireCamera(Camera& cam, const CameraParts& p, const content::RoadsideCamera
 }
 
 void AddCameras(const content::MapData& map) {
-    GameUIManager& screens = GameUIManager::Instance();
     for (const content::RoadsideCamera& c : map.speedCameras) {
         CameraParts p = CameraObject("speedCamera" + std::to_string(c.id), c, false);
         auto& cam = p.root->AddComponent<SpeedMeterGame>();
@@ -122,7 +120,6 @@ void AddCameras(const content::MapData& map) {
         cam.firstRequiredSpeed = static_cast<int>(c.firstRequired);
         cam.speedText = Ref<TextMesh3D>(*p.texts.requirement);
         cam.speedCamera = Ref<TextMesh3D>(*p.texts.title);
-        screens.speedGames.push_back(Ref<GameObject>(*p.root));
     }
     for (const content::RoadsideCamera& c : map.jumpCameras) {
         CameraParts p = CameraObject("jumpCamera" + std::to_string(c.id), c, true);
@@ -131,7 +128,6 @@ void AddCameras(const content::MapData& map) {
         cam.firstRequiredJump = static_cast<int>(c.firstRequired);
         cam.jumpText = Ref<TextMesh3D>(*p.texts.requirement);
         cam.jumpCamera = Ref<TextMesh3D>(*p.texts.title);
-        screens.jumpGames.push_back(Ref<GameObject>(*p.root));
     }
 }
 
