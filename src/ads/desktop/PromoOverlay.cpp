@@ -161,7 +161,7 @@ GameObject& BuildPromoOverlay(DesktopAdSdk& sdk, bool rewarded, const content::C
          {500.0f, 44.0f}, style::kAccent);
     ui::Label& name = Line(c, "CarName", {"", "Tarvano"}, style::kFontLarge, true, {44.0f, -96.0f},
                            {712.0f, 90.0f}, style::kText);
-    const Slogan& slogan = kSlogans[car ? (car->displayName.size() % std::size(kSlogans)) : 0];
+    const Slogan& slogan = kSlogans[car ? std::hash<std::string>{}(car->name) % std::size(kSlogans) : 0];
     Line(c, "Slogan", {slogan.key, slogan.fallback}, style::kFontBody, false, {44.0f, -196.0f},
          {712.0f, 110.0f}, style::kTextSecondary);
     if (car) {
