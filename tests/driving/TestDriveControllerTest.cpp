@@ -13,6 +13,7 @@
 #include "platform/engine/SceneLoader.h"
 #include "platform/input/InputService.h"
 #include "platform/ui/UiSystem.h"
+#include "support/ScriptedAds.h"
 
 namespace tv::test {
 namespace {
@@ -154,13 +155,24 @@ TEST_F(TestDriveControllerTest, TheFinishPanelOpensAtTimeScaleZero) {
 }
 
 TEST_F(TestDriveControllerTest, TheEarnedRewardClosesTheScreenAndGivesAnotherPeriod) {
+    ScriptedAdSdk& sdk = InstallScriptedAds().sdk;
+    GameObject::Create("AdsManager").AddComponent<AdsManager>();  // starts the SDK and loads an advert
     TestDriveController& c = Drive();
     Finish(c);
-    // As the advert service does when reward code 4 is earned: on its own object.
-    GameObject& service = GameObject::Create("AdsManager");
-    service.AddComponent<AdsManager>().StartCoroutine(c.TestDriveContiuneReward());
-    EXPECT_TRUE(Shown(c)) << "not before the end of the frame";
+    GameObject& more =
+        c.testDriveScreen->transform().Find("testDrivePanel/content/glass/ShowTestDriveAds")->gameObject();
+
+    ASSERT_EQ(ui::UiSystem::Get().ClickObject(more), "");
     Frames(1);
+    ASSERT_TRUE(sdk.EndShowing(false));
+    Seconds(0.5);
+    EXPECT_EQ(c.state(), TestDriveController::State::Finished) << "closed early: nothing is given";
+    EXPECT_TRUE(Frozen());
+
+    ASSERT_EQ(ui::UiSystem::Get().ClickObject(more), "") << "the next advert is loaded";
+    Frames(1);
+    ASSERT_TRUE(sdk.EndShowing(true));
+    Frames(2);
     EXPECT_EQ(c.state(), TestDriveController::State::Closing);
     EXPECT_TRUE(Frozen()) << "the game waits for the panel";
     Seconds(0.2);
