@@ -61,13 +61,20 @@ TEST_F(RoadsideMapTest, ABrokenRoadsideNamesTheFileAndTheField) {
         std::string error;
     };
     const Case cases[] = {
-        {"/speedCameras/0/firstPrize", -5, "m.json: speedCameras[0].firstPrize: is -5; it must lie between 0 and 1000000"},
-        {"/jumpCameras/0/position", {-15, 0, 513},
+        {"/speedCameras/0/firstPrize", -5,
+         "m.json: speedCameras[0].firstPrize: is -5; it must lie between 0 and 1000000"},
+        {"/jumpCameras/0/position",
+         {-15, 0, 513},
          "m.json: jumpCameras[0].position: lies in the start volume of the drift area 1"},
-        {"/diamonds/0/position", {17, 1, 281}, "m.json: diamonds[0].position: lies in the start volume of the carrier area 1"},
-        {"/speedCameraLevels", json::array(), "m.json: speedCameraLevels: has 0 levels; a camera has 1 to 50"},
-        {"/jumpCameraLevels/2/requiredTimes", 0, "m.json: jumpCameraLevels[2].requiredTimes: is 0; it must lie between 1 and 100"},
-        {"/speedCameraLevels/1", json{{"prizeAdd", 1000}}, "m.json: speedCameraLevels[1].requiredAdd: is missing"},
+        {"/diamonds/0/position",
+         {17, 1, 281},
+         "m.json: diamonds[0].position: lies in the start volume of the carrier area 1"},
+        {"/speedCameraLevels", json::array(),
+         "m.json: speedCameraLevels: has 0 levels; a camera has 1 to 50"},
+        {"/jumpCameraLevels/2/requiredTimes", 0,
+         "m.json: jumpCameraLevels[2].requiredTimes: is 0; it must lie between 1 and 100"},
+        {"/speedCameraLevels/1", json{{"prizeAdd", 1000}},
+         "m.json: speedCameraLevels[1].requiredAdd: is missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pointer);

@@ -12,16 +12,22 @@ TEST(CameraLevelsTest, LevelsFollowTheTableAndRetireOutsideIt) {
         std::optional<CameraLevelValues> expected;
     };
     const Case cases[] = {
-        {false, 1, CameraLevelValues{1000, 80}},  {false, 2, CameraLevelValues{2000, 85}},
-        {false, 8, CameraLevelValues{18500, 180}}, {false, 9, CameraLevelValues{26000, 160}},
-        {false, 10, std::nullopt},                 {false, 0, std::nullopt},
-        {true, 1, CameraLevelValues{1000, 80}},   {true, 5, CameraLevelValues{6000, 110}},
-        {true, 9, CameraLevelValues{21000, 160}}, {true, -3, std::nullopt},
+        {false, 1, CameraLevelValues{1000, 80}},
+        {false, 2, CameraLevelValues{2000, 85}},
+        {false, 8, CameraLevelValues{18500, 180}},
+        {false, 9, CameraLevelValues{26000, 160}},
+        {false, 10, std::nullopt},
+        {false, 0, std::nullopt},
+        {true, 1, CameraLevelValues{1000, 80}},
+        {true, 5, CameraLevelValues{6000, 110}},
+        {true, 9, CameraLevelValues{21000, 160}},
+        {true, -3, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.jump ? "jump " : "speed ") << c.level);
-        auto v = CameraLevel(c.jump ? content::DefaultJumpCameraLevels() : content::DefaultSpeedCameraLevels(),
-                             c.level, 1000, 80);
+        auto v =
+            CameraLevel(c.jump ? content::DefaultJumpCameraLevels() : content::DefaultSpeedCameraLevels(),
+                        c.level, 1000, 80);
         ASSERT_EQ(v.has_value(), c.expected.has_value());
         if (!v) continue;
         EXPECT_EQ(v->prize, c.expected->prize);
