@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ads/desktop/PromoOverlay.h"
-#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
@@ -23,6 +23,7 @@ namespace {
 
 using Link = DesktopAdSdk::Link;
 constexpr double kInitializeSeconds = 0.5;
+constexpr const char* kMasterParameter = "Master Volume";
 
 const char* KindName(DesktopAdSdk::Kind kind) {
     return kind == DesktopAdSdk::Kind::Rewarded ? "rewarded" : "interstitial";
@@ -327,9 +328,12 @@ void DesktopAdSdk::Show(const std::shared_ptr<Link>& link, std::function<void(co
     showing_->onEarned = std::move(onEarned);
     Time& t = Engine::Current().time();
     showing_->savedPaused = t.applicationPaused;
-    showing_->savedVolume = AudioListener::volume();
+    // The mixer's master group, not the listener's volume: the game mutes and unmutes itself through
+    // the listener (its pause menu), and a change it makes under the promotion must survive the close.
+    AudioMixer& mixer = AudioService::Get().mixer();
+    mixer.GetFloat(kMasterParameter, showing_->savedMasterDb);
+    mixer.SetFloat(kMasterParameter, AudioMixer::kSilentDb);
     t.applicationPaused = true;
-    AudioListener::SetVolume(0.0f);
     GameObject& overlay = BuildPromoOverlay(*this, link->kind == Kind::Rewarded, Car(link->car));
     showing_->overlay = overlay;
     Queue([] { Engine::Current().BroadcastApplicationFocus(false); });
@@ -351,7 +355,7 @@ void DesktopAdSdk::Release(const std::shared_ptr<Link>& link) {
 void DesktopAdSdk::Restore() {
     Time& t = Engine::Current().time();
     t.applicationPaused = showing_->savedPaused;
-    AudioListener::SetVolume(showing_->savedVolume);
+    AudioService::Get().mixer().SetFloat(kMasterParameter, showing_->savedMasterDb);
     if (GameObject* g = showing_->overlay.get()) {
         if (auto* overlay = g->GetComponent<PromoOverlay>()) {
             overlay->sdk = nullptr;

@@ -82,7 +82,7 @@ class DesktopAdSdk final : public ads::AdSdk {
         std::function<void(const ads::Reward&)> onEarned;
         double elapsed = 0.0;
         Ref<GameObject> overlay;
-        float savedVolume = 1.0f;
+        float savedMasterDb = 0.0f;
         bool savedPaused = false;
     };
 

@@ -3,6 +3,7 @@
 #include "ads/AdServices.h"
 #include "ads/desktop/DesktopAdSdk.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioService.h"
 #include "platform/automation/ObjectPath.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widgets.h"
@@ -29,6 +30,12 @@ constexpr const char* kSecretUnit = "ca-app-pub-1111/2222";
 constexpr const char* kSecretDevice = "DEVICE-ABC-123";
 
 // The service installed as the game installs it, so the engine's input phase pumps its events.
+float MasterDb() {
+    float db = 0.0f;
+    AudioService::Get().mixer().GetFloat("Master Volume", db);
+    return db;
+}
+
 class DesktopAdSdkTest : public test::EngineFixture {
   protected:
     DesktopAdSdk& Install(DesktopAdSettings s = {}) {
@@ -169,7 +176,7 @@ TEST_F(DesktopAdSdkTest, ARewardedAdvertPausesMutesAndTakesTheFocusUntilItCloses
     DesktopAdSdk& sdk = Install();
     FocusProbe& probe = GameObject::Create("Probe").AddComponent<FocusProbe>();
     ui::Canvas& hud = ui::CreateCanvas("Hud", 10);
-    AudioListener::SetVolume(0.6f);
+    AudioService::Get().mixer().SetFloat("Master Volume", -6.0f);
     auto ad = Loaded<ads::RewardedAd>();
     ASSERT_TRUE(ad);
     Record(*ad);
@@ -178,7 +185,7 @@ TEST_F(DesktopAdSdkTest, ARewardedAdvertPausesMutesAndTakesTheFocusUntilItCloses
     EXPECT_TRUE(sdk.IsShowing());
     EXPECT_TRUE(events.empty());  // nothing from inside the call
     EXPECT_TRUE(engine().time().applicationPaused);
-    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f);
+    EXPECT_FLOAT_EQ(AudioService::Get().mixer().GroupGain(AudioMixer::kMaster), 0.0f);
     EXPECT_FALSE(hud.enabled());
     EXPECT_FALSE(ad->CanShowAd());
     Frames(1);
@@ -196,13 +203,46 @@ TEST_F(DesktopAdSdkTest, ARewardedAdvertPausesMutesAndTakesTheFocusUntilItCloses
     EXPECT_EQ(ui::UiSystem::Get().ClickObject(*Find("CloseButton")), "");
     EXPECT_FALSE(sdk.IsShowing());
     EXPECT_FALSE(engine().time().applicationPaused);
-    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.6f);
+    EXPECT_FLOAT_EQ(MasterDb(), -6.0f);
     EXPECT_TRUE(hud.enabled());
     Frames(2);
     EXPECT_EQ(rewards, 0);  // closed early: nothing earned
     EXPECT_EQ(events.back(), "closed");
     EXPECT_EQ(probe.seen, (std::vector<bool>{false, true}));
     EXPECT_EQ(sdk.OverlayObject(), nullptr);
+}
+
+TEST_F(DesktopAdSdkTest, TheGamesOwnMuteUnderThePromotionSurvivesItsClose) {
+    DesktopAdSdk& sdk = Install();
+    AudioListener::SetVolume(1.0f);
+    auto ad = Loaded<ads::InterstitialAd>();
+    ASSERT_TRUE(ad);
+    ad->Show();
+    Frames(1);
+    AudioListener::SetVolume(0.0f);  // a pause menu opened under it (Esc still reaches the game)
+    Seconds(5.1);
+    ASSERT_TRUE(sdk.EndShowing(false));
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f);
+    EXPECT_FLOAT_EQ(MasterDb(), 0.0f);
+}
+
+TEST_F(DesktopAdSdkTest, APromotionOutlivesASceneLoadAndCoversTheNewScenesScreens) {
+    engine().SetBuildList({{"next", [](SceneBuild&) { ui::CreateCanvas("NextHud", 5); }}});
+    DesktopAdSdk& sdk = Install();
+    auto ad = Loaded<ads::InterstitialAd>();
+    ASSERT_TRUE(ad);
+    ad->Show();
+    ASSERT_TRUE(engine().LoadScene("next"));
+    Frames(2);
+    ASSERT_NE(sdk.OverlayObject(), nullptr);
+    GameObject* hud = FindByPath("NextHud");
+    ASSERT_NE(hud, nullptr);
+    EXPECT_FALSE(hud->GetComponent<ui::Canvas>()->enabled());
+    Seconds(5.1);
+    ASSERT_TRUE(sdk.EndShowing(false));
+    EXPECT_TRUE(hud->GetComponent<ui::Canvas>()->enabled());
+    Frames(1);
+    EXPECT_EQ(FindByPath("DesktopInterstitialAd"), nullptr);
 }
 
 TEST_F(DesktopAdSdkTest, WatchedToTheEndTheRewardArrivesBeforeTheCloseAndOnlyOnce) {
