@@ -67,9 +67,7 @@ GameSession::GameSession(const Options& options, std::istream* script, std::ostr
         Log::Error("The game cannot start: {}", dataError);
         ok_ = false;
     }
-    const bool desktopAds =
-        options.ads == AdsMode::Desktop || (options.ads == AdsMode::Default && !options.headless);
-    if (desktopAds) InstallDesktopAdServices({.windowed = window_ != nullptr});
+    if (options.ads == AdsMode::Desktop) InstallDesktopAdServices({.windowed = window_ != nullptr});
 
     consoleContext_.windowed = window_ != nullptr;
     if (script) {

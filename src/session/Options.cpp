@@ -89,6 +89,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
+    if (o.ads == AdsMode::Default) o.ads = o.headless ? AdsMode::None : AdsMode::Desktop;
     return r;
 }
 

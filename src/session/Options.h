@@ -7,8 +7,9 @@
 
 namespace tv {
 
-// Which advert, consent and reminder services a run installs. By default a window gets the desktop's and a
-// headless run none (scripts and tests meet no consent form unless they ask).
+// Which advert, consent and reminder services a run installs. The command line settles Default: a window
+// gets the desktop's, a headless run none. Options made in code (in-process tests, with or without a
+// window) keep Default, which installs none, so they meet no consent form or promotion unless they ask.
 enum class AdsMode { Default, Desktop, None };
 
 struct Options {

@@ -8,10 +8,12 @@ namespace {
 
 using test::GameHarness;
 
-TEST(DesktopAdsOptionTest, TheAdsOptionTakesDesktopOrNone) {
-    EXPECT_EQ(ParseOptions({}).options.ads, AdsMode::Default);
-    EXPECT_EQ(ParseOptions({"--ads", "desktop"}).options.ads, AdsMode::Desktop);
+TEST(DesktopAdsOptionTest, AWindowGetsTheDesktopAdvertsUnlessTheOptionSaysOtherwise) {
+    EXPECT_EQ(ParseOptions({}).options.ads, AdsMode::Desktop);
+    EXPECT_EQ(ParseOptions({"--headless"}).options.ads, AdsMode::None);
+    EXPECT_EQ(ParseOptions({"--headless", "--ads", "desktop"}).options.ads, AdsMode::Desktop);
     EXPECT_EQ(ParseOptions({"--ads", "none"}).options.ads, AdsMode::None);
+    EXPECT_EQ(Options{}.ads, AdsMode::Default);  // in-process runs ask for them explicitly
     EXPECT_EQ(ParseOptions({"--ads", "mobile"}).error, "--ads takes desktop or none, not 'mobile'");
     EXPECT_EQ(ParseOptions({"--ads"}).error, "--ads needs a value");
 }
