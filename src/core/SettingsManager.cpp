@@ -95,6 +95,30 @@ void SettingsManager::GamePlaySettingsSet() {
     const int fps = SavedFrameRateTarget();
     DynamicResolution::Get().SetTargetFps(fps);
     ColourGroup(FrameRateTarget, FrameRateIndex(fps));
+
+    // Only shown: an absent limit stays absent (no limit), the advert service reads the key itself.
+    if (ui::Dropdown* d = adsPerDayDropdown.get()) {
+        d->SetValueWithoutNotify(AdsPerDayIndex(prefs.GetInt(keys::kAdsPerDay)));
+        d->RefreshShownValue();
+    }
+}
+
+int SettingsManager::AdsPerDayIndex(int perDay) {
+    if (perDay <= 0) return 0;
+    const int last = static_cast<int>(std::size(kAdsPerDayChoices)) - 1;
+    for (int i = 1; i <= last; ++i) {
+        if (kAdsPerDayChoices[i] >= perDay) return i;
+    }
+    return last;
+}
+
+void SettingsManager::SetRewardedAdsPerDay(int index) {
+    if (index < 0 || index >= static_cast<int>(std::size(kAdsPerDayChoices))) {
+        Log::Error("SettingsManager: no rewarded-advert limit at choice {}; the limit stays as it was.",
+                   index);
+        return;
+    }
+    Prefs().SetInt(keys::kAdsPerDay, kAdsPerDayChoices[index]);
 }
 
 int SettingsManager::FrameRateIndex(int fps) {

@@ -30,6 +30,8 @@ class SettingsManager : public SceneSingleton<SettingsManager> {
     static constexpr int kDefaultFrameRateTarget = 60;
     // Device language → index of the language list; anything else is the default language, 0.
     static constexpr std::string_view kDeviceLanguages[] = {"", "fr", "de", "it", "es", "tr"};
+    // Rewarded adverts per day, in dropdown order; 0 is no limit (the default, also when absent).
+    static constexpr int kAdsPerDayChoices[] = {0, 1, 2, 3, 5, 10};
 
     // ---- scene data (names as the console sees them)
     std::vector<Ref<ui::Button>> ControllerType;   // one per control type, in type order
@@ -44,6 +46,7 @@ class SettingsManager : public SceneSingleton<SettingsManager> {
     std::string soundMixer = "Sound Volume";  // and of the effects group
     Ref<ui::Slider> musicSlider;              // 0..1
     Ref<ui::Slider> soundSlider;              // 0..1
+    Ref<ui::Dropdown> adsPerDayDropdown;      // kAdsPerDayChoices, in order
 
     void Start() override;
 
@@ -60,6 +63,10 @@ class SettingsManager : public SceneSingleton<SettingsManager> {
     void SetMobileController(int index);
     // index into kFrameRateTargets; out of range: one error, nothing changes.
     void SetFrameRateTarget(int index);
+    // index into kAdsPerDayChoices; out of range: one error, nothing changes.
+    void SetRewardedAdsPerDay(int index);
+    // The choice shown for a saved limit: its own, or for a hand-edited one the next larger choice.
+    static int AdsPerDayIndex(int perDay);
 
     // The saved target in frames per second; anything but 30 or 60 (a hand-edited save) is 60.
     static int SavedFrameRateTarget();

@@ -27,6 +27,8 @@ constexpr glm::vec2 kGroupButtonSize{230.0f, 110.0f};
 constexpr float kGroupButtonStep = 245.0f;
 constexpr glm::vec2 kRowLabelSize{300.0f, 90.0f};
 constexpr glm::vec2 kRowControlSize{420.0f, 90.0f};
+// The right column's rows, top to bottom: unit, gearbox, language, music, effects, adverts per day.
+constexpr float kRowY[] = {300.0f, 180.0f, 60.0f, -60.0f, -180.0f, -300.0f};
 // Selected buttons: a deep cyan, so the white label stays readable on it.
 constexpr ui::Color kSelectedButton{0.0f, 0.56f, 0.64f, 1.0f};
 
@@ -214,45 +216,56 @@ SettingsManager& BuildSettingsScreen(Transform& parent) {
     });
 
     // ---- right column: dropdowns and sliders
-    RowTitle(panel, "unitTitle", 300.0f, view, {"SpeedUnit", "Speed unit"});
-    ui::Dropdown& unit = RowDropdown(panel, "unitDropdown", 300.0f, view, {{"Kmh", "km/h"}, {"Mph", "mph"}});
+    RowTitle(panel, "unitTitle", kRowY[0], view, {"SpeedUnit", "Speed unit"});
+    ui::Dropdown& unit =
+        RowDropdown(panel, "unitDropdown", kRowY[0], view, {{"Kmh", "km/h"}, {"Mph", "mph"}});
     unit.onValueChanged.AddListener([m](int v) {
         if (SettingsManager* s = m.get()) s->SetUnits(v);
     });
     manager.unitDropdown = unit;
 
-    RowTitle(panel, "gearTitle", 165.0f, view, {"Gearbox", "Gearbox"});
-    ui::Dropdown& gear =
-        RowDropdown(panel, "gearDropdown", 165.0f, view, {{"Automatic", "Automatic"}, {"Manual", "Manual"}});
+    RowTitle(panel, "gearTitle", kRowY[1], view, {"Gearbox", "Gearbox"});
+    ui::Dropdown& gear = RowDropdown(panel, "gearDropdown", kRowY[1], view,
+                                     {{"Automatic", "Automatic"}, {"Manual", "Manual"}});
     gear.onValueChanged.AddListener([m](int v) {
         if (SettingsManager* s = m.get()) s->SetAutomaticGear(v);
     });
     manager.gearDropdown = gear;
 
-    RowTitle(panel, "languageTitle", 30.0f, view, {"Language", "Language"});
+    RowTitle(panel, "languageTitle", kRowY[2], view, {"Language", "Language"});
     std::vector<std::string> languageNames;
     for (const LanguageInfo& info : Loc().languages()) languageNames.push_back(info.displayName);
     ui::Dropdown& language = ui::CreateDropdown(panel, "languageDropdown", languageNames, kRowControlSize);
-    ui::RectOf(language).SetPosition(RowControlPosition(30.0f));
+    ui::RectOf(language).SetPosition(RowControlPosition(kRowY[2]));
     language.onValueChanged.AddListener([m](int v) {
         if (SettingsManager* s = m.get()) s->SetLanguage(v);
     });
     manager.languageDropdown = language;
     view.languageDropdown = language;
 
-    RowTitle(panel, "musicTitle", -115.0f, view, {"Music", "Music"});
-    ui::Slider& music = RowSlider(panel, "musicSlider", -115.0f);
+    RowTitle(panel, "musicTitle", kRowY[3], view, {"Music", "Music"});
+    ui::Slider& music = RowSlider(panel, "musicSlider", kRowY[3]);
     music.onValueChanged.AddListener([m](float v) {
         if (SettingsManager* s = m.get()) s->MusicValueChange(v);
     });
     manager.musicSlider = music;
 
-    RowTitle(panel, "soundTitle", -260.0f, view, {"Sound", "Effects"});
-    ui::Slider& sound = RowSlider(panel, "soundSlider", -260.0f);
+    RowTitle(panel, "soundTitle", kRowY[4], view, {"Sound", "Effects"});
+    ui::Slider& sound = RowSlider(panel, "soundSlider", kRowY[4]);
     sound.onValueChanged.AddListener([m](float v) {
         if (SettingsManager* s = m.get()) s->SoundValueChange(v);
     });
     manager.soundSlider = sound;
+
+    RowTitle(panel, "adsPerDayTitle", kRowY[5], view, {"RewardedAdsPerDay", "Rewarded adverts per day"});
+    std::vector<TextRef> perDay;
+    for (int choice : SettingsManager::kAdsPerDayChoices)
+        perDay.push_back(choice == 0 ? TextRef{"NoLimit", "No limit"} : TextRef{"", std::to_string(choice)});
+    ui::Dropdown& ads = RowDropdown(panel, "adsPerDayDropdown", kRowY[5], view, std::move(perDay));
+    ads.onValueChanged.AddListener([m](int v) {
+        if (SettingsManager* s = m.get()) s->SetRewardedAdsPerDay(v);
+    });
+    manager.adsPerDayDropdown = ads;
 
     screen.gameObject().SetActive(false);
     return manager;

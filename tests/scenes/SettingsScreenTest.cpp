@@ -145,15 +145,47 @@ TEST_F(SettingsScreenTest, FrameRateRowIsWiredAndSpeaksEveryLanguage) {
     }
 }
 
+TEST_F(SettingsScreenTest, TheDailyAdvertLimitIsSavedShownAndSpeaksEveryLanguage) {
+    ASSERT_TRUE(Loc().LoadDefaultTable());
+    Prefs().SetInt(keys::kAdsPerDay, 4);  // hand-edited: shown as the next larger choice
+    SettingsManager& m = Build();
+    Open();
+    auto* dropdown = Find("adsPerDayDropdown").GetComponent<ui::Dropdown>();
+    EXPECT_EQ(dropdown->value(), 4);
+    EXPECT_EQ(Prefs().GetInt(keys::kAdsPerDay), 4) << "showing the setting does not change it";
+    Pick("adsPerDayDropdown", 0);
+    EXPECT_EQ(Prefs().GetInt(keys::kAdsPerDay), 0);
+    Pick("adsPerDayDropdown", 5);
+    EXPECT_EQ(Prefs().GetInt(keys::kAdsPerDay), 10);
+    test::LogCapture log;
+    m.SetRewardedAdsPerDay(6);
+    EXPECT_EQ(log.errorCount(), 1);
+    EXPECT_EQ(Prefs().GetInt(keys::kAdsPerDay), 10);
+
+    auto text = [&](const std::string& path) { return Find(path).GetComponent<ui::Label>()->text(); };
+    const std::vector<std::string> titles{"Rewarded adverts per day",       "Pubs récompensées par jour",
+                                          "Belohnte Werbung pro Tag",       "Pubblicità con premio al giorno",
+                                          "Anuncios con recompensa al día", "Günlük ödüllü reklam"};
+    for (int language = 0; language < static_cast<int>(titles.size()); ++language) {
+        SCOPED_TRACE(language);
+        Loc().SetLanguage(language);
+        Frames(1);
+        EXPECT_EQ(text("adsPerDayTitle"), titles[static_cast<std::size_t>(language)]);
+        EXPECT_EQ(dropdown->options().front(), Loc().Get("NoLimit"));
+        EXPECT_EQ(dropdown->options().back(), "10");
+    }
+}
+
 TEST_F(SettingsScreenTest, FitsBelowTheHeaderAtEveryScreenSize) {
     Build();
     Open();
     const std::vector<std::string> controls{
-        "ControllerType0",  "ControllerType1", "ControllerType2",     "QualityLevel0",     "QualityLevel1",
-        "QualityLevel2",    "OpenURL",         "unitDropdown",        "gearDropdown",      "languageDropdown",
-        "musicSlider",      "soundSlider",     "controllerTypeTitle", "qualityLevelTitle", "unitTitle",
-        "gearTitle",        "languageTitle",   "musicTitle",          "soundTitle",        "frameRateTitle",
-        "FrameRateTarget0", "FrameRateTarget1"};
+        "ControllerType0",     "ControllerType1",   "ControllerType2", "QualityLevel0",
+        "QualityLevel1",       "QualityLevel2",     "OpenURL",         "unitDropdown",
+        "gearDropdown",        "languageDropdown",  "musicSlider",     "soundSlider",
+        "controllerTypeTitle", "qualityLevelTitle", "unitTitle",       "gearTitle",
+        "languageTitle",       "musicTitle",        "soundTitle",      "frameRateTitle",
+        "FrameRateTarget0",    "FrameRateTarget1",  "adsPerDayTitle",  "adsPerDayDropdown"};
     for (glm::vec2 screen :
          {glm::vec2(1920, 1080), glm::vec2(1280, 720), glm::vec2(2400, 1080), glm::vec2(800, 600)}) {
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
@@ -180,8 +212,8 @@ TEST_F(SettingsScreenTest, FitsBelowTheHeaderAtEveryScreenSize) {
             }
             rects.push_back(r);
         }
-        for (const char* button :
-             {"ControllerType0", "QualityLevel0", "OpenURL", "unitDropdown", "musicSlider"}) {
+        for (const char* button : {"ControllerType0", "QualityLevel0", "OpenURL", "unitDropdown",
+                                   "musicSlider", "adsPerDayDropdown"}) {
             EXPECT_GE(bounds(button).size.y / scale, ui::style::kTouchTarget - 0.5f) << button;
         }
     }
