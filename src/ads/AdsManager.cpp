@@ -53,6 +53,70 @@ void ToastVideoNotAvailable() {
 #endif
 }
 
+// One kind of full-screen advert: its slot in the run-wide state and its load lines.
+template <class Ad>
+struct FullScreenKind {
+    std::unique_ptr<Ad> AdsState::*slot;
+    int AdsState::*loads;
+    bool AdsState::*waitsForConsent;
+    const char* loading;
+    const char* failed;
+    const char* unexpected;
+    const char* loaded;
+};
+
+constexpr FullScreenKind<ads::InterstitialAd> kInterstitial{
+    &AdsState::interstitialAd,
+    &AdsState::interstitialLoads,
+    &AdsState::interstitialWaitsForConsent,
+    "Loading interstitial ad.",
+    "Interstitial ad failed to load an ad with error : ",
+    "Unexpected error: Interstitial load event fired with null ad and null error.",
+    "Interstitial ad loaded with response : "};
+
+constexpr FullScreenKind<ads::RewardedAd> kRewarded{
+    &AdsState::rewardedAd,
+    &AdsState::rewardedLoads,
+    &AdsState::rewardedWaitsForConsent,
+    "Loading rewarded ad.",
+    "Rewarded ad failed to load an ad with error : ",
+    "Unexpected error: Rewarded load event fired with null ad and null error.",
+    "Rewarded ad loaded with response : "};
+
+// Loads one advert of a kind, or notes that it waits for consent. The callback comes in a later frame.
+template <class Ad, class Request>
+void LoadFullScreen(const FullScreenKind<Ad>& kind, void (*destroy)(), void (*subscribe)(Ad&),
+                    Request request) {
+    AdsState& state = AdsState::Get();
+    ads::AdSdk* sdk = Sdk();
+    if (!sdk) return;
+    if (!ConsentAllowsRequests()) {
+        state.*kind.waitsForConsent = true;
+        return;
+    }
+    state.*kind.waitsForConsent = false;
+    if (state.*kind.slot) destroy();
+    Log::InfoLine(kind.loading);
+    ++(state.*kind.loads);
+    request(*sdk, [&kind, destroy, subscribe](std::unique_ptr<Ad> ad, const ads::AdError* error) {
+        AdsState& s = AdsState::Get();
+        if (s.*kind.loads > 0) --(s.*kind.loads);
+        if (error) {
+            Log::ErrorLine(std::string(kind.failed) + error->text());
+            return;
+        }
+        if (!ad) {
+            Log::ErrorLine(kind.unexpected);
+            return;
+        }
+        Log::InfoLine(std::string(kind.loaded) + ad->ResponseInfoText());
+        // Two loads in flight: the later advert replaces the earlier one.
+        if (s.*kind.slot) destroy();
+        s.*kind.slot = std::move(ad);
+        subscribe(*(s.*kind.slot));
+    });
+}
+
 const char* LoadState(bool loaded, int loading, bool waiting) {
     if (loaded) return "loaded";
     if (loading > 0) return "loading";
@@ -122,68 +186,19 @@ void AdsManager::StartUp() {
 // ---------------------------------------------------------------- loading
 
 void AdsManager::InterstitialLoadAd() {
-    AdsState& state = AdsState::Get();
-    ads::AdSdk* sdk = Sdk();
-    if (!sdk) return;
-    if (!ConsentAllowsRequests()) {
-        state.interstitialWaitsForConsent = true;
-        return;
-    }
-    state.interstitialWaitsForConsent = false;
-    if (state.interstitialAd) DestroyIntersAd();
-    Log::Info("Loading interstitial ad.");
-    ++state.interstitialLoads;
-    sdk->LoadInterstitial(
-        Config().values().interstitialUnitId, ads::AdRequest{},
-        [](std::unique_ptr<ads::InterstitialAd> ad, const ads::AdError* error) {
-            AdsState& s = AdsState::Get();
-            if (s.interstitialLoads > 0) --s.interstitialLoads;
-            if (error) {
-                Log::Error("Interstitial ad failed to load an ad with error : {}", error->text());
-                return;
-            }
-            if (!ad) {
-                Log::Error("Unexpected error: Interstitial load event fired with null ad and null error.");
-                return;
-            }
-            Log::Info("Interstitial ad loaded with response : {}", ad->ResponseInfoText());
-            // Two loads in flight: the later advert replaces the earlier one.
-            if (s.interstitialAd) DestroyIntersAd();
-            s.interstitialAd = std::move(ad);
-            RegisterEventHandlers(*s.interstitialAd);
+    LoadFullScreen(
+        kInterstitial, &DestroyIntersAd, static_cast<void (*)(ads::InterstitialAd&)>(&RegisterEventHandlers),
+        [](ads::AdSdk& sdk, ads::InterstitialLoadCallback done) {
+            sdk.LoadInterstitial(Config().values().interstitialUnitId, ads::AdRequest{}, std::move(done));
         });
 }
 
 void AdsManager::RewardedLoadAd() {
-    AdsState& state = AdsState::Get();
-    ads::AdSdk* sdk = Sdk();
-    if (!sdk) return;
-    if (!ConsentAllowsRequests()) {
-        state.rewardedWaitsForConsent = true;
-        return;
-    }
-    state.rewardedWaitsForConsent = false;
-    if (state.rewardedAd) DestroyAdRewarded();
-    Log::Info("Loading rewarded ad.");
-    ++state.rewardedLoads;
-    sdk->LoadRewarded(
-        Config().values().rewardedUnitId, ads::AdRequest{},
-        [](std::unique_ptr<ads::RewardedAd> ad, const ads::AdError* error) {
-            AdsState& s = AdsState::Get();
-            if (s.rewardedLoads > 0) --s.rewardedLoads;
-            if (error) {
-                Log::Error("Rewarded ad failed to load an ad with error : {}", error->text());
-                return;
-            }
-            if (!ad) {
-                Log::Error("Unexpected error: Rewarded load event fired with null ad and null error.");
-                return;
-            }
-            Log::Info("Rewarded ad loaded with response : {}", ad->ResponseInfoText());
-            if (s.rewardedAd) DestroyAdRewarded();
-            s.rewardedAd = std::move(ad);
-            RegisterEventHandlers(*s.rewardedAd);
-        });
+    LoadFullScreen(kRewarded, &DestroyAdRewarded,
+                   static_cast<void (*)(ads::RewardedAd&)>(&RegisterEventHandlers),
+                   [](ads::AdSdk& sdk, ads::RewardedLoadCallback done) {
+                       sdk.LoadRewarded(Config().values().rewardedUnitId, ads::AdRequest{}, std::move(done));
+                   });
 }
 
 // The handle may be destroyed from inside one of its own events: it is kept until the frame ends.
