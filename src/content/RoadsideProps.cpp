@@ -160,9 +160,9 @@ CameraSignTexts BuildCameraVisual(GameObject& model, bool jump) {
     AddRenderer(model, CameraMesh(jump));
     const float y = kCameraPoleM, h = kCameraSignHM;
     CameraSignTexts t;
-    t.title = &SignLine(model, jump ? "jumpCamera" : "speedCamera", y + h * 0.5f - 0.38f, 0.5f);
-    t.requirement = &SignLine(model, jump ? "jumpText" : "speedText", y + 0.25f, 0.42f);
-    t.prize = &SignLine(model, "rewardText", y - 0.62f, 0.55f);
+    t.title = &SignLine(model, jump ? "jumpCamera" : "speedCamera", y + h * 0.5f - 0.38f, 0.6f);
+    t.requirement = &SignLine(model, jump ? "jumpText" : "speedText", y + 0.2f, 0.5f);
+    t.prize = &SignLine(model, "rewardText", y - 0.62f, 0.7f);
     return t;
 }
 

@@ -17,6 +17,8 @@ namespace {
 constexpr ui::Color kPassColor{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr ui::Color kFailColor{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr float kPanelOutSeconds = 0.2f;
+constexpr float kVignetteIntensity = 0.6f;
+constexpr float kVignetteSmoothness = 0.55f;
 
 bool TestDriving() {
     return Prefs().GetInt(keys::kTestDrive) != 0;
@@ -34,7 +36,15 @@ void SetScale(Component& c, float s) {
 
 void CarGameManager::PostProfile::SetVignette(bool on) {
     vignette_ = on;
-    if (Renderer* r = Engine::Current().FindService<Renderer>()) r->postProcess().vignette.enabled = on;
+    Renderer* r = Engine::Current().FindService<Renderer>();
+    if (!r) return;
+    Vignette& v = r->postProcess().vignette;
+    v.enabled = on;
+    if (!on) return;
+    // The shot's own look: dark enough at the edges to read as "armed" in daylight.
+    v.intensity = kVignetteIntensity;
+    v.smoothness = kVignetteSmoothness;
+    v.color = {0, 0, 0, 1};
 }
 
 void CarGameManager::OnDestroy() {

@@ -21,6 +21,7 @@ constexpr float kCameraTriggerDepthM = 4.0f;
 constexpr float kGateTriggerDepthM = 18.0f;  // the gate starts to open about 9 m before the car
 constexpr float kDiamondTriggerM = 1.3f;
 constexpr float kGemSpinDegPerSecond = 90.0f;
+constexpr float kGemScale = 1.4f;  // reads from down the road
 
 // The gem turns slowly about the vertical so that it catches the eye.
 class GemSpin final : public Component {
@@ -157,6 +158,7 @@ void AddDiamonds(const content::MapData& map) {
         trigger.isTrigger = true;
         trigger.radius = kDiamondTriggerM;
         GameObject& gem = GameObject::Create("gem", &root.transform());
+        gem.transform().SetLocalScale(glm::vec3(kGemScale));
         content::BuildDiamondVisual(gem);
         gem.AddComponent<GemSpin>();
         DiamondItem& item = root.AddComponent<DiamondItem>();
