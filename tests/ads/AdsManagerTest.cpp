@@ -346,6 +346,7 @@ TEST_F(AdsManagerTest, NoAdvertIsRequestedBeforeConsentAndNoneAfterARefusal) {
         const std::size_t expected = consents ? 2u : 0u;  // the start's load, then the new scene's
         EXPECT_EQ(installed.sdk.interstitialLoads.size(), expected);
         EXPECT_EQ(installed.sdk.rewardedLoads.size(), expected);
+        EXPECT_EQ(installed.consent->requests.size(), 1u) << "the later scene's copy runs no consent flow";
     }
 }
 
