@@ -318,6 +318,15 @@ TEST_F(AdsManagerTest, EveryLineIsReachableAndNoneCarriesAnIdentifier) {
         "Banner view response : scripted-response",
     };
     for (const std::string& line : expected) EXPECT_TRUE(log.Contains(line)) << line;
+    // With an SDK installed, these are faults: error lines.
+    const std::vector<std::string> errors = log.errors();
+    for (const std::string& line : expected) {
+        const bool fault = line.find("failed") != std::string::npos ||
+                           line.find("error") != std::string::npos ||
+                           line.find("not ready") != std::string::npos;
+        const bool logged = std::find(errors.begin(), errors.end(), line) != errors.end();
+        EXPECT_EQ(logged, fault) << line;
+    }
     for (const auto& [level, line] : log.lines) {
         for (const char* id : {kInterstitialUnit, kRewardedUnit, kBannerUnit, kTestDevice, kHashedId})
             EXPECT_EQ(line.find(id), std::string::npos) << line;
