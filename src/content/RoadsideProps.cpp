@@ -156,6 +156,12 @@ TextMesh3D& SignLine(GameObject& model, const char* name, float y, float sizeM) 
 
 }  // namespace
 
+void FitSignLine(TextMesh3D& line, float maxWidthM) {
+    const Bounds b = line.localBounds();
+    const float width = b.max.x - b.min.x;
+    line.transform().SetLocalScale(glm::vec3(width > maxWidthM ? maxWidthM / width : 1.0f));
+}
+
 CameraSignTexts BuildCameraVisual(GameObject& model, bool jump) {
     AddRenderer(model, CameraMesh(jump));
     const float y = kCameraPoleM, h = kCameraSignHM;

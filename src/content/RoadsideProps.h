@@ -20,6 +20,11 @@ struct CameraSignTexts {
     TextMesh3D* prize = nullptr;
 };
 
+// Shrinks a sign line whose text is wider than the board's face (long titles in some languages);
+// call after each SetText.
+inline constexpr float kCameraSignTextWM = kCameraSignWM - 0.3f;
+void FitSignLine(TextMesh3D& line, float maxWidthM = kCameraSignTextWM);
+
 // A camera on its pole with the sign under `model`: pole foot at the origin, the sign's face towards +Z.
 // jump picks the jump camera's colours (orange) over the speed camera's (blue).
 CameraSignTexts BuildCameraVisual(GameObject& model, bool jump);

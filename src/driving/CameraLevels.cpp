@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/RoadsideProps.h"
 #include "driving/GameUIManager.h"
 #include "driving/MissionArea.h"
 #include "platform/physics/Collider.h"
@@ -30,6 +31,11 @@ bool IsPlayerCarBody(const Collider& other) {
 
 float FaceCameraHead(Transform& head, glm::vec3 target) {
     return MissionArea::FaceAboutVertical(head, target, kCameraHeadTiltDeg);
+}
+
+void WriteSignLine(TextMesh3D& line, std::string text) {
+    line.SetText(std::move(text));
+    content::FitSignLine(line);
 }
 
 void ListOnScreens(GameObject& camera, std::vector<Ref<GameObject>> GameUIManager::*list) {

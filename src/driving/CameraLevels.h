@@ -41,6 +41,11 @@ float FaceCameraHead(Transform& head, glm::vec3 target);
 
 class GameObject;
 class GameUIManager;
+class TextMesh3D;
+
+// Sets a line of a camera's sign, shrunk to the board when the text is longer than it.
+void WriteSignLine(TextMesh3D& line, std::string text);
+
 template <class T>
 class Ref;
 // Puts camera in the screens' list (GameUIManager::speedGames or jumpGames), which the missions hide

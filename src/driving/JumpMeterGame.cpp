@@ -50,9 +50,9 @@ void JumpMeterGame::UpdateJumpGame() {
 
 void JumpMeterGame::WriteSign() {
     if (TextMesh3D* t = jumpText.get())
-        t->SetText(std::to_string(requiredJump) + " M          LVL" + std::to_string(jumpLvl));
-    if (TextMesh3D* t = rewardText.get()) t->SetText(std::to_string(rewardAmount) + " $");
-    if (TextMesh3D* t = jumpCamera.get()) t->SetText(Loc().Get("JumpCam"));
+        WriteSignLine(*t, std::to_string(requiredJump) + " M          LVL" + std::to_string(jumpLvl));
+    if (TextMesh3D* t = rewardText.get()) WriteSignLine(*t, std::to_string(rewardAmount) + " $");
+    if (TextMesh3D* t = jumpCamera.get()) WriteSignLine(*t, Loc().Get("JumpCam"));
 }
 
 void JumpMeterGame::Update() {

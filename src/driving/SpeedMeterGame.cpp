@@ -50,9 +50,9 @@ void SpeedMeterGame::UpdateSpeedGame() {
 
 void SpeedMeterGame::WriteSign() {
     if (TextMesh3D* t = speedText.get())
-        t->SetText(std::to_string(requiredSpeed) + " KMH        LVL" + std::to_string(speedLvl));
-    if (TextMesh3D* t = rewardText.get()) t->SetText(std::to_string(rewardAmount) + " $");
-    if (TextMesh3D* t = speedCamera.get()) t->SetText(Loc().Get("SpeedCam"));
+        WriteSignLine(*t, std::to_string(requiredSpeed) + " KMH        LVL" + std::to_string(speedLvl));
+    if (TextMesh3D* t = rewardText.get()) WriteSignLine(*t, std::to_string(rewardAmount) + " $");
+    if (TextMesh3D* t = speedCamera.get()) WriteSignLine(*t, Loc().Get("SpeedCam"));
 }
 
 void SpeedMeterGame::Update() {

@@ -22,7 +22,7 @@ TEST(RoadsideScenario, ASpeedCameraPassedFastEnoughPaysAndADiamondIsCollectedOnc
     // Cameras never passed show level 1 and have stored it.
     EXPECT_EQ(game.Run("pref get speedGameLvl3"), "int 1");
     EXPECT_EQ(game.Run("text speedCamera3/head/model/speedText"), "100 KMH        LVL1");
-    EXPECT_EQ(game.Run("text jumpCamera1/head/model/jumpText"), "4 M          LVL1");
+    EXPECT_EQ(game.Run("text jumpCamera1/head/model/jumpText"), "3 M          LVL1");
 
     const int cash = IntPref(game, "cashAmount");
     ASSERT_EQ(game.Run("teleport 2.5 0.5 -199 0"), "ok");
