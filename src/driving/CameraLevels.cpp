@@ -7,6 +7,7 @@
 #include "driving/MissionArea.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/LayerMask.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/store/PreferenceStore.h"
 
 namespace tv {
@@ -27,6 +28,11 @@ int ReadCameraLevel(const std::string& key) {
 
 bool IsPlayerCarBody(const Collider& other) {
     return other.gameObject().layer() == LayerNames::kPlayerCar;
+}
+
+bool IsPlayerCarBody(const Collision& c) {
+    return (c.collider && IsPlayerCarBody(*c.collider)) ||
+           (c.gameObject && c.gameObject->layer() == LayerNames::kPlayerCar);
 }
 
 float FaceCameraHead(Transform& head, glm::vec3 target) {

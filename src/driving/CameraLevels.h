@@ -32,8 +32,11 @@ class Transform;
 
 // The camera's saved level under key; a key not yet there is written as 1 at once.
 int ReadCameraLevel(const std::string& key);
-// True for a body of the player car (its layer, 21).
+// True for a body of the player car (its layer, 21): a trigger's other collider, or either side of a
+// collision's other party (its collider's object or its rigidbody's).
 bool IsPlayerCarBody(const Collider& other);
+struct Collision;
+bool IsPlayerCarBody(const Collision& collision);
 // Turns a camera's head about the vertical to face target while it is 20 to 200 m away, with the head's
 // sideways angle held at kCameraHeadTiltDeg; returns the distance.
 inline constexpr float kCameraHeadTiltDeg = -90.0f;

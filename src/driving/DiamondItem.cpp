@@ -4,7 +4,6 @@
 #include "driving/CameraLevels.h"
 #include "driving/CarGameManager.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsTypes.h"
 
 namespace tv {
@@ -26,8 +25,8 @@ void DiamondItem::OnTriggerEnter(Collider& other) {
 }
 
 void DiamondItem::OnCollisionEnter(const Collision& collision) {
-    if (collision.gameObject && collision.gameObject->layer() == LayerNames::kPlayerCar)
-        Collect(*collision.gameObject);
+    if (!IsPlayerCarBody(collision)) return;
+    Collect(collision.gameObject ? *collision.gameObject : collision.collider->gameObject());
 }
 
 }  // namespace tv

@@ -4,7 +4,6 @@
 
 #include "driving/CameraLevels.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/tween/Tweens.h"
 
@@ -39,7 +38,7 @@ void Gate::OnTriggerExit(Collider& other) {
 }
 
 void Gate::OnCollisionExit(const Collision& collision) {
-    if (collision.gameObject && collision.gameObject->layer() == LayerNames::kPlayerCar) Close();
+    if (IsPlayerCarBody(collision)) Close();
 }
 
 }  // namespace tv

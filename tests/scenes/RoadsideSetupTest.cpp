@@ -200,6 +200,14 @@ TEST_F(RoadsideTest, AJumpCameraArmsOnlyAbove30KmhAndSwitchesTheRenderersVignett
     EXPECT_FALSE(m_->isSpeedGamingTime);
 }
 
+TEST_F(RoadsideTest, LeavingTheSceneWithAJumpCameraArmedSwitchesTheVignetteOff) {
+    PassJumpCamera(60.0f);
+    ASSERT_TRUE(renderer_->postProcess().vignette.enabled);
+    Destroy(m_->gameObject());
+    Frames(1);
+    EXPECT_FALSE(renderer_->postProcess().vignette.enabled) << "the renderer outlives the scene";
+}
+
 TEST_F(RoadsideTest, JumpResultsPassAtTheRequirementAndFailBelowIt) {
     struct Case {
         int meters;
