@@ -22,9 +22,9 @@ ui::Label& Caption(Transform& parent, const std::string& name, const kit::Text& 
 }
 
 // Captions on the finish screen read upper case, like the mission screens'.
-void UpperCase(ui::Label& label) {
+void UpperCase(ui::Label& label, bool upper = true) {
     if (auto* text = label.GetComponent<LocalizedText>()) {
-        text->upperCase = true;
+        text->upperCase = upper;
         text->Refresh();
     }
 }
@@ -61,13 +61,15 @@ void BuildPanel(Transform& screen, TestDriveController& controller) {
         Caption(p, "carNameTxt", {"", ""}, st::kFontTitle, true, {940.0f, 70.0f}, {0.0f, 95.0f}, st::kAccent);
     controller.carNameTxt = Ref<ui::Label>(name);
 
-    UpperCase(Caption(p, "priceCaption", {"testDrivePrice", "Price"}, st::kFontSmall, false, {300.0f, 44.0f},
-                      {-230.0f, 20.0f}, st::kTextSecondary));
+    ui::Label& caption = Caption(p, "priceCaption", {"testDrivePrice", "Price"}, st::kFontSmall, false,
+                                 {300.0f, 44.0f}, {-210.0f, 20.0f}, st::kTextSecondary);
+    caption.alignment = ui::TextAlign::Right;
+    UpperCase(caption);
     GarageIcon& icon = kit::Icon(p, "carPriceIcon", IconShape::Banknote, 48.0f, st::kCash);
-    ui::RectOf(icon).SetPosition({-40.0f, 20.0f});
+    ui::RectOf(icon).SetPosition({-20.0f, 20.0f});
     controller.carPriceIcon = Ref<GarageIcon>(icon);
     ui::Label& price = Caption(p, "carPriceTxt", {"", ""}, st::kFontTitle, true, {360.0f, 64.0f},
-                               {170.0f, 20.0f}, st::kCash);
+                               {195.0f, 20.0f}, st::kCash);
     price.alignment = ui::TextAlign::Left;
     controller.carPriceTxt = Ref<ui::Label>(price);
 
@@ -75,18 +77,26 @@ void BuildPanel(Transform& screen, TestDriveController& controller) {
             false, {940.0f, 56.0f}, {0.0f, -60.0f}, st::kTextSecondary);
 
     ui::Button& more = kit::IconButton(p, "ShowTestDriveAds", IconShape::Video,
-                                       {"testDriveMore", "Watch a video for 150 s more"}, {560.0f, 120.0f});
+                                       {"testDriveMore", "Watch a video for 150 s more"}, {620.0f, 120.0f});
     if (auto* face = more.GetComponent<ui::Image>()) {
         face->color = {0.0f, 0.45f, 0.5f, 0.95f};
         face->outlineColor = st::kAccent;
     }
     ui::RectOf(more).SetPosition({170.0f, -210.0f});
     Bold(more, st::kFontBody);
+    // A sentence with a unit in it: "150 s" must neither read as "150 S" nor break before its unit, so it
+    // stays on one line and shrinks instead.
+    if (Transform* t = more.transform().Find("Text")) {
+        if (auto* label = t->gameObject().GetComponent<ui::Label>()) {
+            UpperCase(*label, false);
+            label->wrap = false;
+        }
+    }
     kit::OnClick(more, controller, &TestDriveController::ShowTestDriveAds);
 
     ui::Button& garage =
-        kit::IconButton(p, "GoToGarage", IconShape::BackArrow, {"pauseGarage", "Garage"}, {340.0f, 120.0f});
-    ui::RectOf(garage).SetPosition({-305.0f, -210.0f});
+        kit::IconButton(p, "GoToGarage", IconShape::BackArrow, {"pauseGarage", "Garage"}, {300.0f, 120.0f});
+    ui::RectOf(garage).SetPosition({-320.0f, -210.0f});
     Bold(garage, st::kFontBody);
     kit::OnClick(garage, controller, &TestDriveController::GoToGarage);
 }
