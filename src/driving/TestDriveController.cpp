@@ -168,11 +168,13 @@ void TestDriveController::ShowCar() {
 }
 
 void TestDriveController::ShowTimeLeft() {
-    const bool driving = state_ == State::Driving;
-    if (GameObject* panel = timeLeftPanel.get(); panel && panel->activeSelf() != driving)
-        panel->SetActive(driving);
+    // Not over the pause screen, whose panel reaches the pill's corner.
+    const PauseMenu* menu = pauseMenu.get();
+    const bool shown = state_ == State::Driving && !(menu && menu->isOpenPause);
+    if (GameObject* panel = timeLeftPanel.get(); panel && panel->activeSelf() != shown)
+        panel->SetActive(shown);
     ui::Label* label = timeLeftTxt.get();
-    if (!driving || !label) return;
+    if (!shown || !label) return;
     std::string text = FormatTimeLeft(secondsLeft());
     if (text != shownTime_) {
         label->SetText(text);

@@ -126,7 +126,10 @@ TEST_F(TestDriveControllerTest, TheFinishComesAfter150SecondsOfUnpausedDriving) 
     Seconds(30.0);  // paused: unscaled time passes, game time does not
     EXPECT_EQ(c.state(), TestDriveController::State::Driving);
     EXPECT_EQ(c.timeLeftTxt->text(), "0:50");
+    EXPECT_FALSE(c.timeLeftPanel->activeSelf()) << "not over the pause screen";
     menu->GamePausedClose();
+    Frames(1);
+    EXPECT_TRUE(c.timeLeftPanel->activeSelf());
 
     GameSeconds(49.9);
     EXPECT_FALSE(Shown(c)) << "0.1 s of the period is left";
