@@ -6,6 +6,7 @@
 #include "platform/audio/AudioService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/input/InputService.h"
 
 namespace tv {
 
@@ -334,6 +335,7 @@ void DesktopAdSdk::Show(const std::shared_ptr<Link>& link, std::function<void(co
     mixer.GetFloat(kMasterParameter, showing_->savedMasterDb);
     mixer.SetFloat(kMasterParameter, AudioMixer::kSilentDb);
     t.applicationPaused = true;
+    InputService::Get().SetKeysCaptured(true);
     GameObject& overlay = BuildPromoOverlay(*this, link->kind == Kind::Rewarded, Car(link->car));
     showing_->overlay = overlay;
     Queue([] { Engine::Current().BroadcastApplicationFocus(false); });
@@ -355,6 +357,7 @@ void DesktopAdSdk::Release(const std::shared_ptr<Link>& link) {
 void DesktopAdSdk::Restore() {
     Time& t = Engine::Current().time();
     t.applicationPaused = showing_->savedPaused;
+    InputService::Get().SetKeysCaptured(false);
     AudioService::Get().mixer().SetFloat(kMasterParameter, showing_->savedMasterDb);
     if (GameObject* g = showing_->overlay.get()) {
         if (auto* overlay = g->GetComponent<PromoOverlay>()) {

@@ -237,6 +237,7 @@ void InputService::OnInputPhase() {
     std::vector<QueuedEvent> events;
     events.swap(queue_);
     for (const QueuedEvent& e : events) Apply(e);
+    if (keysCaptured_) ReleaseKeysAndButtons();
 
     // Pinch: the first two touches still down, compared with the last frame while they stay the pair.
     pinchDelta_ = 0.0f;
@@ -358,6 +359,16 @@ void InputService::OnEndOfFrame() {
 }
 
 // ---------------------------------------------------------------- queries
+
+void InputService::ReleaseKeysAndButtons() {
+    pressed_.clear();
+    repeated_.clear();
+    text_.clear();
+    held_.fill(false);
+    padPressed_.fill(false);
+    padHeld_.fill(false);
+    padAxes_.fill(0.0f);
+}
 
 bool InputService::GetKey(SDL_Scancode key) const {
     return key > 0 && key < SDL_NUM_SCANCODES && held_[key];

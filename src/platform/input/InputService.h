@@ -59,6 +59,11 @@ class InputService final : public EngineService {
     // Advances to the next frame's state. The engine calls it first in every frame; it runs once per
     // frame however often it is called, so a service that needs fresh input may call it first.
     void OnInputPhase() override;
+    // While something covers the game (a full-screen advert), keys and gamepad buttons reach nobody: held
+    // ones read as released and presses are dropped, so neither the back key nor the driving keys act under
+    // it. Pointers still reach the UI on top.
+    void SetKeysCaptured(bool captured) { keysCaptured_ = captured; }
+    bool keysCaptured() const { return keysCaptured_; }
     void OnEndOfFrame() override;
 
     // ---- keys (SDL scancodes: position on the keyboard, whatever the layout)
@@ -131,6 +136,7 @@ class InputService final : public EngineService {
     void Apply(const QueuedEvent& e);
     void ApplyPointer(PointerEventType type, int id, glm::vec2 position);
     void UpdateDriveControls(double dt);
+    void ReleaseKeysAndButtons();
     int FingerIdFor(SDL_FingerID finger, bool create);
     void MarkDriveDirty() { driveDirty_ = true; }
 
@@ -178,6 +184,7 @@ class InputService final : public EngineService {
     std::optional<DriveControls> injected_;
     mutable DriveControls merged_;
     mutable bool driveDirty_ = true;
+    bool keysCaptured_ = false;
 };
 
 // Merges the structs of several sources: pedals and handbrake take the strongest, steering the one

@@ -50,6 +50,23 @@ TEST_F(InputTest, KeyStatesFollowFramesAndAPressInsideOneFrameStillCounts) {
     EXPECT_TRUE(in().driveControls().gearUp) << "a tap shorter than a frame still shifts";
 }
 
+TEST_F(InputTest, CapturedKeysReachNobodyAndHeldOnesReadReleased) {
+    in().InjectKey(SDL_SCANCODE_W, true);
+    Frames(1);
+    ASSERT_GT(in().driveControls().throttle, 0.0f);
+    in().SetKeysCaptured(true);
+    in().InjectKey(SDL_SCANCODE_ESCAPE, true);
+    Frames(1);
+    EXPECT_FALSE(in().GetKeyDown(SDL_SCANCODE_ESCAPE)) << "the back key must not act under the cover";
+    EXPECT_FALSE(in().GetKey(SDL_SCANCODE_W));
+    EXPECT_FALSE(in().driveControls().pause);
+    EXPECT_EQ(in().driveControls().throttle, 0.0f);
+    in().InjectKey(SDL_SCANCODE_ESCAPE, false);
+    in().SetKeysCaptured(false);
+    Tap(SDL_SCANCODE_E);
+    EXPECT_TRUE(in().GetKeyDown(SDL_SCANCODE_E)) << "keys work again once uncovered";
+}
+
 TEST_F(InputTest, KeyboardMapping) {
     struct Case {
         SDL_Scancode key;
