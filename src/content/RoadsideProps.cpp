@@ -47,8 +47,15 @@ std::shared_ptr<Material> Glow() {
     });
 }
 
-void AddRenderer(GameObject& g, const std::shared_ptr<Mesh>& mesh) {
+// How far each kind of piece is drawn: a camera stands tall by the road and is seen from afar; a gate or a
+// gem is a few pixels well before that.
+constexpr float kCameraDrawM = 400.0f;
+constexpr float kGateDrawM = 180.0f;
+constexpr float kGemDrawM = 150.0f;
+
+void AddRenderer(GameObject& g, const std::shared_ptr<Mesh>& mesh, float maxDrawDistanceM) {
     auto& r = g.AddComponent<MeshRenderer>(mesh, Solid());
+    r.maxDrawDistanceM = maxDrawDistanceM;
     if (mesh->submeshCount() > 1) r.SetMaterial(1, Glow());
 }
 
@@ -163,7 +170,7 @@ void FitSignLine(TextMesh3D& line, float maxWidthM) {
 }
 
 CameraSignTexts BuildCameraVisual(GameObject& model, bool jump) {
-    AddRenderer(model, CameraMesh(jump));
+    AddRenderer(model, CameraMesh(jump), kCameraDrawM);
     const float y = kCameraPoleM, h = kCameraSignHM;
     CameraSignTexts t;
     t.title = &SignLine(model, jump ? "jumpCamera" : "speedCamera", y + h * 0.5f - 0.38f, 0.6f);
@@ -173,7 +180,7 @@ CameraSignTexts BuildCameraVisual(GameObject& model, bool jump) {
 }
 
 void BuildGateVisual(GameObject& root, GameObject& leftLeaf, GameObject& rightLeaf, float widthM) {
-    AddRenderer(root, GatePostsMesh(widthM));
+    AddRenderer(root, GatePostsMesh(widthM), kGateDrawM);
     for (float s : {-1.0f, 1.0f}) {
         auto& post = root.AddComponent<BoxCollider>();
         post.size = {kGatePostM, 2.2f, kGatePostM};
@@ -181,16 +188,16 @@ void BuildGateVisual(GameObject& root, GameObject& leftLeaf, GameObject& rightLe
     }
     const std::shared_ptr<Mesh> leaf = GateLeafMesh(widthM * 0.5f);
     leftLeaf.transform().SetLocalPosition({-widthM * 0.5f, 0, 0});
-    AddRenderer(leftLeaf, leaf);
+    AddRenderer(leftLeaf, leaf, kGateDrawM);
     // The right leaf is the left one turned half round about its hinge.
     rightLeaf.transform().SetLocalPosition({widthM * 0.5f, 0, 0});
     GameObject& mirrored = GameObject::Create("leafModel", &rightLeaf.transform());
     mirrored.transform().SetLocalRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
-    AddRenderer(mirrored, leaf);
+    AddRenderer(mirrored, leaf, kGateDrawM);
 }
 
 void BuildDiamondVisual(GameObject& gem) {
-    AddRenderer(gem, GemMesh());
+    AddRenderer(gem, GemMesh(), kGemDrawM);
 }
 
 }  // namespace tv::content

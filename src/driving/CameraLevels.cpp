@@ -44,6 +44,13 @@ void WriteSignLine(TextMesh3D& line, std::string text) {
     content::FitSignLine(line);
 }
 
+void ShowSignLinesAt(float distanceM, std::initializer_list<TextMesh3D*> lines) {
+    const bool readable = distanceM < kSignReadableM;
+    for (TextMesh3D* line : lines) {
+        if (line && line->enabled() != readable) line->SetEnabled(readable);
+    }
+}
+
 void ListOnScreens(GameObject& camera, std::vector<Ref<GameObject>> GameUIManager::*list) {
     GameUIManager* screens = GameUIManager::TryInstance();
     if (!screens) return;

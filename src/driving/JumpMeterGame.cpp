@@ -59,6 +59,7 @@ void JumpMeterGame::Update() {
     VehicleController* car = target.get();
     GameObject* h = head.get();
     if (car && h) distance = FaceCameraHead(h->transform(), car->transform().position());
+    ShowSignLinesAt(distance, {jumpText.get(), rewardText.get(), jumpCamera.get()});
 }
 
 void JumpMeterGame::OnTriggerEnter(Collider& other) {

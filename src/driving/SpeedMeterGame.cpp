@@ -59,6 +59,7 @@ void SpeedMeterGame::Update() {
     VehicleController* car = target.get();
     GameObject* h = head.get();
     if (car && h) distance = FaceCameraHead(h->transform(), car->transform().position());
+    ShowSignLinesAt(distance, {speedText.get(), rewardText.get(), speedCamera.get()});
 }
 
 void SpeedMeterGame::OnTriggerEnter(Collider& other) {

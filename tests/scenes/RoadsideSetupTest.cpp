@@ -101,6 +101,19 @@ TEST_F(RoadsideTest, CamerasWithNoSavedLevelShowLevelOneAndStoreItAtOnce) {
     EXPECT_EQ(GameUIManager::Instance().jumpGames.size(), 1u);
 }
 
+TEST_F(RoadsideTest, SignLinesTooFarToReadAreNotDrawn) {
+    ASSERT_TRUE(speedCam_ && jumpCam_);
+    Frames(1);
+    EXPECT_TRUE(speedCam_->speedText->enabled()) << "60 m away";
+    EXPECT_FALSE(jumpCam_->jumpText->enabled()) << "160 m away";
+    EXPECT_FALSE(jumpCam_->rewardText->enabled());
+    EXPECT_FALSE(jumpCam_->jumpCamera->enabled());
+    jumpCam_->gameObject().transform().SetPosition({-6.5f, 0.0f, 60.0f});
+    Frames(1);
+    EXPECT_TRUE(jumpCam_->jumpText->enabled()) << "back within reading distance";
+    EXPECT_TRUE(jumpCam_->jumpCamera->enabled());
+}
+
 TEST_F(RoadsideTest, SpeedExactlyAtTheRequirementPaysWithGoodJobAndRaisesTheLevel) {
     PassSpeedCamera(80.0f);
     EXPECT_FALSE(m_->isTakingPhoto);

@@ -40,6 +40,9 @@ class MeshRenderer : public Component {
 
     bool castShadows = true;
     bool receiveShadows = true;
+    // Small props stop being drawn this far from the camera (0: only the quality's draw distance), well
+    // before they shrink to a few pixels: every draw call counts on a phone's GPU.
+    float maxDrawDistanceM = 0.0f;
 
     // The mesh's bounds in world space (empty without a mesh).
     Bounds bounds() const;

@@ -130,11 +130,17 @@ std::vector<MeshRenderer*> Renderer::CullRenderers(const Camera& camera, float a
                                      aspect > 1e-6f ? aspect : 1.0f, nearM, std::max(farM, nearM + 1e-3f));
     }
     Frustum f = Frustum::FromMatrix(proj * camera.ViewMatrix());
+    const glm::vec3 eye = camera.transform().position();
     std::vector<MeshRenderer*> out;
     for (MeshRenderer* r : Live(renderers_)) {
         if (!r->isActiveAndEnabled() || !r->mesh() || r->materials().empty()) continue;
         if (!camera.SeesLayer(r->gameObject().layer())) continue;
-        if (!f.Intersects(r->bounds())) continue;
+        const Bounds b = r->bounds();
+        if (!f.Intersects(b)) continue;
+        if (r->maxDrawDistanceM > 0.0f) {
+            const glm::vec3 nearest = glm::clamp(eye, b.min, b.max);
+            if (glm::distance(nearest, eye) > r->maxDrawDistanceM) continue;
+        }
         out.push_back(r);
     }
     return out;

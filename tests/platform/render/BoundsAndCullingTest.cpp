@@ -113,6 +113,13 @@ TEST_F(CullingTest, CameraDrawsOnlyItsLayersInsideTheFrustumAndDrawDistance) {
     q.drawDistanceM = 300;
     r.ApplyQuality(q);
     EXPECT_FALSE(Has(r.CullRenderers(cam, 16.0f / 9.0f), far));
+
+    // A prop's own draw distance counts from the camera to the nearest point of its box.
+    auto& gem = MakeBox("gem", {0, 0, 100}, 0);
+    gem.maxDrawDistanceM = 100.0f;
+    EXPECT_TRUE(Has(r.CullRenderers(cam, 16.0f / 9.0f), gem)) << "its near face is 99.5 m away";
+    gem.transform().SetPosition({0, 0, 101});
+    EXPECT_FALSE(Has(r.CullRenderers(cam, 16.0f / 9.0f), gem));
 }
 
 TEST_F(CullingTest, DestroyedRenderersLeaveTheRenderer) {
