@@ -38,8 +38,13 @@ const Drawn& Shipped() {
         auto& cat = DecalCatalogue::Get();
         EXPECT_EQ(cat.error(), "");
         auto t0 = std::chrono::steady_clock::now();
-        for (DecalKind k : kKinds)
+        for (DecalKind k : kKinds) {
+            auto start = std::chrono::steady_clock::now();
             for (int i = 0; i < cat.Count(k); ++i) d.images[int(k)].push_back(cat.GetTexture(k, i)->image);
+            std::printf(
+                "decals: %d %s textures %.0f ms\n", cat.Count(k), std::string(DecalKindName(k)).c_str(),
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
         auto t1 = std::chrono::steady_clock::now();
         for (DecalKind k : kKinds)
             for (int i = 0; i < cat.Count(k); ++i) cat.GetThumbnail(k, i, 96);
