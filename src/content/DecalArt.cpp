@@ -296,7 +296,8 @@ float HologramPattern(const DecalEntry& e, int g, glm::vec2 uv) {
         std::uint32_t h = Hash(Wrap(i.x, n * 4), Wrap(i.y, n * 4), seed);
         float trace = (h & 1) ? std::abs(f.y) : std::abs(f.x);
         float pad = glm::length(f);
-        return (trace < 0.12f || ((h & 6) == 6 && pad < 0.25f) ? 0.8f : 0.15f) + float(h % 9) * 0.03f;
+        float on = (trace < 0.1f || ((h & 6) == 6 && pad < 0.22f)) ? 1.0f : 0.0f;
+        return 0.15f + 0.5f * on + 0.6f * PeriodicFbm(uv, n, 2, seed);
     }
     if (g == Ho("sparkle")) {
         Cell c = PeriodicCells(uv, n * 6, seed);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -177,8 +178,14 @@ inline Image Paint(int size, const std::function<Color(glm::vec2)>& f) {
     const int workers = size >= 128 ? int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) : 1;
     std::vector<std::thread> threads;
     const int band = (size + workers - 1) / workers;
-    for (int w = 1; w < workers; ++w)
-        threads.emplace_back(rows, std::min(size, w * band), std::min(size, (w + 1) * band));
+    for (int w = 1; w < workers; ++w) {
+        int y0 = std::min(size, w * band), y1 = std::min(size, (w + 1) * band);
+        try {
+            threads.emplace_back(rows, y0, y1);
+        } catch (const std::system_error&) {
+            rows(y0, y1);  // no thread to spare: draw the band here
+        }
+    }
     rows(0, std::min(size, band));
     for (auto& t : threads) t.join();
     return img;

@@ -154,6 +154,8 @@ DecalEntry ReadEntry(JsonReader& r, const json& o, const std::string& at, DecalK
         if (const json* s = e.Field("scrollSpeed", false)) {
             if (!s->is_array() || s->size() != 2 || !(*s)[0].is_number() || !(*s)[1].is_number())
                 e.Fail("scrollSpeed", "should be a list of two numbers [x, y], not " + Describe(*s));
+            else if (std::abs((*s)[0].get<double>()) > 10 || std::abs((*s)[1].get<double>()) > 10)
+                e.Fail("scrollSpeed", "must lie between -10 and 10 texture widths per second");
             else
                 d.scrollSpeed = {(*s)[0].get<float>(), (*s)[1].get<float>()};
         }

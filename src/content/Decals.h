@@ -86,7 +86,7 @@ class DecalCatalogue : public EngineService {
     // stickers and outside the list.
     std::shared_ptr<Material> GetFinishMaterial(DecalKind kind, int index);
     // A small picture for choice grids (a sticker on a neutral swatch, a finish as a rounded swatch),
-    // drawn once per size.
+    // drawn once per size; null outside the list or outside 8..512 px.
     std::shared_ptr<Texture> GetThumbnail(DecalKind kind, int index, int sizePx);
 
     std::size_t cachedTextureBytes() const;
