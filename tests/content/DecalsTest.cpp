@@ -260,7 +260,13 @@ TEST_F(DecalsTest, TexturesMaterialsAndThumbnailsAreDrawnOnce) {
     // A sticker's thumbnail shows the sticker on a swatch: its corner is swatch, its middle differs.
     auto st = DecalThumbnail(DecalKind::Sticker, 0, 64);
     ASSERT_TRUE(st);
-    EXPECT_EQ(st->image.Pixel(8, 8).a, 1.0f);
+    const Color swatch = st->image.Pixel(4, 32);
+    EXPECT_EQ(swatch.a, 1.0f);
+    int sticker = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) sticker += glm::length(glm::vec3(st->image.Pixel(x, y) - swatch)) > 0.2f;
+    EXPECT_GT(sticker, 64 * 64 / 4);
+    EXPECT_EQ(DecalThumbnail(DecalKind::Sticker, 0, 4), nullptr) << "too small to show anything";
 }
 
 json MinimalFile() {
