@@ -3,6 +3,7 @@
 // routines and add finish by tier: BASIC two flat tones, ELITE the full palette at finer detail, PRO
 // gradient, metal flakes and a second layer, PRO++ chrome-like highlights over a carbon weave.
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "content/DecalCanvas.h"
@@ -102,14 +103,21 @@ Color Pattern(int g, const Palette& pal, glm::vec2 uv, float detail, std::uint32
         return col;
     }
     if (g == P("hex")) {
-        float n = float(cells * 4);
-        glm::vec2 q = uv * glm::vec2(n, n);
-        q.x += (int(std::floor(q.y)) % 2) * 0.5f;
-        glm::ivec2 i(glm::floor(q));
-        glm::vec2 f = glm::fract(q) - 0.5f;
-        float edge = std::max(std::abs(f.x), std::abs(f.y));
-        std::uint32_t h = Hash(Wrap(i.x, int(n)), Wrap(i.y, int(n)), seed);
-        Color col = pal[int(h % std::uint32_t(pal.n))];
+        // Near-regular hexagons: n across, m rows of lattice height sqrt(3) down, both whole numbers.
+        const int n = cells * 4, m = std::max(1, int(std::round(float(n) / 1.732f)));
+        glm::vec2 p(uv.x * float(n), uv.y * float(m) * 1.732f);
+        const glm::vec2 lat(1.0f, 1.732f);
+        glm::vec2 a = (glm::floor(p / lat) + 0.5f),
+                  b = (glm::floor((p - glm::vec2(0.5f, 0.866f)) / lat) + 0.5f);
+        glm::vec2 ha = p - a * lat, hb = p - (b + 0.5f) * lat;
+        bool useA = glm::dot(ha, ha) < glm::dot(hb, hb);
+        glm::vec2 h = useA ? ha : hb;
+        glm::vec2 id = useA ? a : b + 0.5f;
+        h = glm::abs(h);
+        float edge = std::max(h.x * 0.5f + h.y * 0.866f, h.x);
+        std::uint32_t hh =
+            Hash(Wrap(int(std::floor(id.x * 2.0f)), 2 * n), Wrap(int(std::floor(id.y * 2.0f)), 2 * m), seed);
+        Color col = pal[int(hh % std::uint32_t(pal.n))];
         return Mix(col, Shade(col, 0.6f), Smooth(0.42f, 0.47f, edge));
     }
     if (g == P("carbon")) {
@@ -138,15 +146,26 @@ Color Pattern(int g, const Palette& pal, glm::vec2 uv, float detail, std::uint32
         return Mix(pal[1], col, Smooth(0.0f, 0.12f, vein));
     }
     if (g == P("scales")) {
-        float n = float(cells * 4);
-        glm::vec2 q = uv * n;
-        float row = std::floor(q.y);
-        glm::vec2 f(glm::fract(q.x + (int(row) % 2 ? 0.5f : 0.0f)) - 0.5f, glm::fract(q.y));
-        float r = glm::length(f);
-        Color col = pal[int(Hash(Wrap(int(std::floor(q.x + (int(row) % 2 ? 0.5f : 0.0f))), int(n)),
-                                 Wrap(int(row), int(n)), seed) %
-                            std::uint32_t(pal.n))];
-        return Mix(col, Shade(col, 0.45f), Smooth(0.38f, 0.5f, r));
+        // Overlapping round scales, each row over the one above it, half a scale across from it.
+        const int n = cells * 4;  // even, so the alternate rows wrap
+        glm::vec2 q = uv * float(n);
+        int bestRow = INT32_MIN;
+        float bestD = 1.0f;
+        std::uint32_t bestId = 0;
+        for (int dr = 0; dr <= 1; ++dr) {
+            int row = int(std::floor(q.y)) + dr;
+            float off = Wrap(row, 2) ? 0.5f : 0.0f;
+            float cx = std::floor(q.x - off + 0.5f) + off;
+            float d = glm::length(q - glm::vec2(cx, float(row)));
+            if (d < 0.72f && row > bestRow) {
+                bestRow = row;
+                bestD = d;
+                bestId = Hash(Wrap(int(std::floor(cx - off)), n), Wrap(row, n), seed);
+            }
+        }
+        Color col = pal[int(bestId % std::uint32_t(pal.n))];
+        col = Mix(Shade(col, 1.15f), col, Smooth(0.0f, 0.5f, bestD));
+        return Mix(col, Shade(col, 0.4f), Smooth(0.56f, 0.72f, bestD));
     }
     if (g == P("waves")) {
         float n = float(cells * pal.n);  // a whole number of palette rounds, so the bands wrap
