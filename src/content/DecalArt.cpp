@@ -71,7 +71,8 @@ float SdCrescent(glm::vec2 p, glm::vec2 c, float r, glm::vec2 cut, float rc) {
 float SdBlade(glm::vec2 p, glm::vec2 a, glm::vec2 b, float r) {
     glm::vec2 pa = p - a, ba = b - a;
     float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-    return glm::length(pa - ba * h) - r * std::pow(std::sin(h * kPi), 0.7f) - 0.004f;
+    // sin(pi) comes out a hair below zero, and pow of a negative is NaN.
+    return glm::length(pa - ba * h) - r * std::pow(std::max(std::sin(h * kPi), 0.0f), 0.7f) - 0.004f;
 }
 
 Shape StickerShape(const DecalEntry& e, int g, glm::vec2 p) {
@@ -120,16 +121,18 @@ Shape StickerShape(const DecalEntry& e, int g, glm::vec2 p) {
         for (const auto& v : st) s.d = std::min(s.d, SdStar(p - glm::vec2(v.x, v.y), v.z, 5, 0.45f));
         s.detail = std::max(s.d + 0.06f, -(s.d + 0.09f));
     } else if (g == St("tribal")) {
+        // A spearhead with three swept hooks on each side, mirrored.
         glm::vec2 q(std::abs(p.x), p.y);
-        float d = 1e9f;
+        float d = SdBlade(q, {0.0f, 0.9f}, {0.0f, -0.92f}, 0.16f);
         for (int i = 0; i < 3; ++i) {
-            float a = 0.5f + 0.45f * float(i) + 0.2f * Hash01(i, 3, seed);
-            glm::vec2 c = glm::vec2(0.18f + 0.2f * float(i), -0.25f + 0.28f * float(i));
-            float r = 0.5f - 0.1f * float(i);
-            d = std::min(d, SdCrescent(q, c, r, c + Rotate({0.0f, r * 0.45f}, a), r * 0.88f));
+            float fi = float(i);
+            glm::vec2 c(0.28f + 0.2f * fi, -0.38f + 0.36f * fi);
+            float r = 0.42f - 0.07f * fi;
+            glm::vec2 shift = Rotate({-0.16f - 0.03f * Hash01(i, 3, seed), 0.12f}, 0.25f * fi);
+            d = std::min(d, SdCrescent(q, c, r, c + shift, r * 0.97f));
         }
-        d = std::min(d, SdBlade(q, {0.0f, -0.85f}, {0.0f, 0.75f}, 0.14f));
         s.d = std::max(d, SdCircle(p, 0.94f));
+        s.detail = std::max(SdBlade(q, {0.0f, 0.55f}, {0.0f, -0.6f}, 0.05f), s.d + 0.02f);
     } else if (g == St("badge")) {
         const glm::vec2 shield[7] = {{-0.72f, -0.8f}, {0.72f, -0.8f}, {0.78f, -0.1f}, {0.5f, 0.5f},
                                      {0.0f, 0.9f},    {-0.5f, 0.5f},  {-0.78f, -0.1f}};

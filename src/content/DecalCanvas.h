@@ -172,7 +172,8 @@ inline Image Paint(int size, const std::function<Color(glm::vec2)>& f) {
             for (int x = 0; x < size; ++x) {
                 Color c = glm::clamp(f({(float(x) + 0.5f) * inv, (float(y) + 0.5f) * inv}), 0.0f, 1.0f);
                 std::uint8_t* o = &img.rgba[(std::size_t(y) * size + x) * 4];
-                for (int k = 0; k < 4; ++k) o[k] = std::uint8_t(c[k] * 255.0f + 0.5f);
+                // A NaN from a degenerate shape reads as 0 rather than an undefined byte.
+                for (int k = 0; k < 4; ++k) o[k] = c[k] > 0.0f ? std::uint8_t(c[k] * 255.0f + 0.5f) : 0;
             }
     };
     const int workers = size >= 128 ? int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) : 1;
