@@ -146,10 +146,14 @@ Sequence CarGameManager::SpeedShotSequence(float speed, int requiredSpeed, int r
     }
     EndShot();
     const int level = speedLvl + 1;
-    if (!TestDriving()) Prefs().SetInt(keys::SpeedGameLevel(gameID), level);
-    // The camera may retire here; the pop-up below is ours and still closes.
-    if (SpeedMeterGame* camera = game.get()) camera->UpdateSpeedGame();
-    OpenRewardScreen(rewardAmount);
+    {
+        // The raised level and its prize are one write: a kill between them would keep one of the two.
+        PreferenceStore::Transaction paid(Prefs());
+        if (!TestDriving()) Prefs().SetInt(keys::SpeedGameLevel(gameID), level);
+        // The camera may retire here; the pop-up below is ours and still closes.
+        if (SpeedMeterGame* camera = game.get()) camera->UpdateSpeedGame();
+        OpenRewardScreen(rewardAmount);
+    }
     co_await WaitSeconds(kShotRewardSeconds);
     CloseRewardScreen();
     isSpeedGamingTime = false;
@@ -195,11 +199,14 @@ Sequence CarGameManager::JumpResultSequence(int jumpMeters) {
     }
     EndShot();
     tempJmpLvl += 1;
-    if (!TestDriving()) Prefs().SetInt(keys::JumpGameLevel(tempGameID), tempJmpLvl);
-    if (JumpMeterGame* camera = tempJumpGame.get()) camera->UpdateJumpGame();
-    profile.SetVignette(false);
-    if (TotalDistance* meter = totalDistance.get()) meter->bonusJumpDistance = 0.0f;
-    OpenRewardScreen(tempRewardAmount);
+    {
+        PreferenceStore::Transaction paid(Prefs());  // level and prize together, as for a speed camera
+        if (!TestDriving()) Prefs().SetInt(keys::JumpGameLevel(tempGameID), tempJmpLvl);
+        if (JumpMeterGame* camera = tempJumpGame.get()) camera->UpdateJumpGame();
+        profile.SetVignette(false);
+        if (TotalDistance* meter = totalDistance.get()) meter->bonusJumpDistance = 0.0f;
+        OpenRewardScreen(tempRewardAmount);
+    }
     jumpResultRunning_ = false;
     co_await WaitSeconds(kShotRewardSeconds);
     CloseRewardScreen();

@@ -140,6 +140,18 @@ TEST_F(RoadsideTest, SpeedExactlyAtTheRequirementPaysWithGoodJobAndRaisesTheLeve
     EXPECT_FALSE(Shown(m_->jumpSpeedScreen));
 }
 
+// A kill between the raised level and its prize would keep one and lose the other.
+TEST_F(RoadsideTest, ACameraSuccessSavesItsLevelAndItsPrizeInOneTransaction) {
+    std::vector<std::pair<bool, int>> seen;  // in a transaction, the saved level, at each balance change
+    Subscription listener = PlayerManager::onBalanceChanged().Subscribe(
+        [&] { seen.emplace_back(Prefs().inTransaction(), Prefs().GetInt(keys::SpeedGameLevel(1))); });
+    PassSpeedCamera(80.0f);
+    Seconds(3.5);
+    listener.Reset();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), std::make_pair(true, 2));
+}
+
 TEST_F(RoadsideTest, TooSlowShowsTheRequirementAndKeepsTheLevel) {
     PassSpeedCamera(79.9f);
     EXPECT_EQ(TextOf(m_->speedJumpTXT), "<size=110%>79<size=80%> KMH");
