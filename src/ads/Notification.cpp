@@ -50,6 +50,8 @@ void Notification::OnApplicationFocus(bool focused) {
     if (focused || discarded_) return;
     const std::optional<Delay> delay = ScheduleFor(_notiCount);
     if (!delay) return;
+    // The count and its wrap are one write: a fifteen left saved by a kill would never wrap.
+    PreferenceStore::Transaction saved(Prefs());
     BildirimGonder(delay->hours, delay->minutes);
     if (_notiCount == kCountWrap) Prefs().SetInt(keys::kNotiCount, 0);
 }

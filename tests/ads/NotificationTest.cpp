@@ -22,11 +22,13 @@ class RecordingNotifications final : public ads::NotificationService {
     void RegisterChannel(const ads::NotificationChannel& channel) override { channels.push_back(channel); }
     bool SendNotification(const ads::ScheduledNotification& notification) override {
         sent.push_back(notification);
+        sentInTransaction.push_back(Prefs().inTransaction());
         return true;
     }
     std::vector<ads::ScheduledNotification> Scheduled() const override { return sent; }
     std::vector<ads::NotificationChannel> channels;
     std::vector<ads::ScheduledNotification> sent;
+    std::vector<bool> sentInTransaction;
 };
 
 void BuildSceneWithNotification(SceneBuild&) {
@@ -120,6 +122,15 @@ TEST_F(NotificationTest, SixteenRunsWalkTheScheduleAndStartOver) {
             EXPECT_EQ(Notification::noti()->_notiCount, 15) << "the run itself keeps counting";
         }
     }
+}
+
+// A kill between the fifteenth count and its reset would leave 15 saved, and the count would never wrap.
+TEST_F(NotificationTest, TheReminderItsCountAndTheWrapAreOneWrite) {
+    Prefs().SetInt(keys::kNotiCount, 14);
+    StartRun();
+    engine().BroadcastApplicationFocus(false);
+    EXPECT_EQ(recorder_->sentInTransaction, std::vector<bool>{true});
+    EXPECT_EQ(savedCount(), 0);
 }
 
 TEST_F(NotificationTest, ANegativeSavedCountSchedulesNothing) {
