@@ -44,7 +44,7 @@ void WriteSignLine(TextMesh3D& line, std::string text) {
     content::FitSignLine(line);
 }
 
-void ShowSignLinesAt(float distanceM, std::initializer_list<TextMesh3D*> lines) {
+void ShowSignLinesAt(float distanceM, std::span<TextMesh3D* const> lines) {
     const bool readable = distanceM < kSignReadableM;
     for (TextMesh3D* line : lines) {
         if (line && line->enabled() != readable) line->SetEnabled(readable);

@@ -1,8 +1,8 @@
 #pragma once
 // The level rule of the roadside cameras: a camera's prize and requirement at a level, from its own
 // first values and its map's table. A level outside the table retires the camera.
-#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,7 +51,7 @@ class TextMesh3D;
 void WriteSignLine(TextMesh3D& line, std::string text);
 // Sign lines further than this cannot be read at any screen size, and each one is a draw call.
 inline constexpr float kSignReadableM = 100.0f;
-void ShowSignLinesAt(float distanceM, std::initializer_list<TextMesh3D*> lines);
+void ShowSignLinesAt(float distanceM, std::span<TextMesh3D* const> lines);
 
 template <class T>
 class Ref;

@@ -4,8 +4,6 @@
 #include "driving/CarGameManager.h"
 #include "driving/GameUIManager.h"
 #include "platform/localization/Localization.h"
-#include "platform/physics/Collider.h"
-#include "platform/vehicle/VehicleRegistry.h"
 
 namespace tv {
 
@@ -13,34 +11,15 @@ std::string JumpMeterGame::levelKey() const {
     return keys::JumpGameLevel(gameID);
 }
 
-void JumpMeterGame::Start() {
-    Ref<JumpMeterGame> self(this);
-    Invoke(
-        [self] {
-            if (JumpMeterGame* c = self.get()) c->Init();
-        },
-        kInitDelaySeconds);
-}
-
 void JumpMeterGame::Init() {
     JumpCameraMissionLevels();
-    target = VehicleRegistry::Get().playerVehicle();
-    gameManager = Ref<CarGameManager>(CarGameManager::TryInstance());
-    initDone_ = true;
-    WriteSign();
-    ListOnScreens(gameObject(), &GameUIManager::jumpGames);
+    RoadsideCamera::Init();
 }
 
 void JumpMeterGame::JumpCameraMissionLevels() {
     jumpLvl = ReadCameraLevel(levelKey());
-    std::optional<CameraLevelValues> v =
-        CameraLevel(levels, jumpLvl, firstRewardAmount, firstRequiredJump, levelStep);
-    if (!v) {
-        gameObject().SetActive(false);
-        return;
-    }
-    rewardAmount = v->prize;
-    requiredJump = v->required;
+    if (std::optional<CameraLevelValues> v = LevelValues(jumpLvl, firstRequiredJump))
+        requiredJump = v->required;
 }
 
 void JumpMeterGame::UpdateJumpGame() {
@@ -55,19 +34,17 @@ void JumpMeterGame::WriteSign() {
     if (TextMesh3D* t = jumpCamera.get()) WriteSignLine(*t, Loc().Get("JumpCam"));
 }
 
-void JumpMeterGame::Update() {
-    VehicleController* car = target.get();
-    GameObject* h = head.get();
-    if (car && h) distance = FaceCameraHead(h->transform(), car->transform().position());
-    ShowSignLinesAt(distance, {jumpText.get(), rewardText.get(), jumpCamera.get()});
+std::array<TextMesh3D*, 3> JumpMeterGame::SignLines() const {
+    return {jumpText.get(), rewardText.get(), jumpCamera.get()};
+}
+
+std::vector<Ref<GameObject>> GameUIManager::*JumpMeterGame::ScreensList() const {
+    return &GameUIManager::jumpGames;
 }
 
 void JumpMeterGame::OnTriggerEnter(Collider& other) {
-    if (!initDone_ || !IsPlayerCarBody(other)) return;
-    CarGameManager* m = gameManager.get();
-    VehicleController* car = VehicleRegistry::Get().playerVehicle().get();
-    if (!m || !car || !m->isTakingPhoto || !(car->speed > kArmAboveKmh)) return;
-    if (AudioSource* s = audioSource.get(); s && cameraShootClip) s->PlayOneShot(cameraShootClip);
+    CarGameManager* m = ShotAllowed(other, kArmAboveKmh);
+    if (!m) return;
     jumpLvl = ReadCameraLevel(levelKey());
     m->SetJumpCameraTakePhoto(requiredJump, rewardAmount, jumpLvl, gameID, *this);
 }
