@@ -13,7 +13,7 @@ std::string JumpMeterGame::levelKey() const {
 
 void JumpMeterGame::Init() {
     JumpCameraMissionLevels();
-    RoadsideCamera::Init();
+    RoadsideCameraGame::Init();
 }
 
 void JumpMeterGame::JumpCameraMissionLevels() {

@@ -7,11 +7,11 @@
 #include <array>
 #include <string>
 
-#include "driving/RoadsideCamera.h"
+#include "driving/RoadsideCameraGame.h"
 
 namespace tv {
 
-class JumpMeterGame final : public RoadsideCamera {
+class JumpMeterGame final : public RoadsideCameraGame {
   public:
     static constexpr float kArmAboveKmh = 30.0f;
 

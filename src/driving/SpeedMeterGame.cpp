@@ -14,7 +14,7 @@ std::string SpeedMeterGame::levelKey() const {
 
 void SpeedMeterGame::Init() {
     SpeedCameraMissionLevels();
-    RoadsideCamera::Init();
+    RoadsideCameraGame::Init();
 }
 
 void SpeedMeterGame::SpeedCameraMissionLevels() {

@@ -6,11 +6,11 @@
 #include <array>
 #include <string>
 
-#include "driving/RoadsideCamera.h"
+#include "driving/RoadsideCameraGame.h"
 
 namespace tv {
 
-class SpeedMeterGame final : public RoadsideCamera {
+class SpeedMeterGame final : public RoadsideCameraGame {
   public:
     int firstRequiredSpeed = 80;
     int requiredSpeed = 0;

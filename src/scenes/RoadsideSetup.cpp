@@ -100,8 +100,7 @@ CameraParts CameraObject(const std::string& name, const content::RoadsideCamera&
     return p;
 }
 
-template <class Camera>
-void WireCamera(Camera& cam, const CameraParts& p, const content::RoadsideCamera& c,
+void WireCamera(RoadsideCameraGame& cam, const CameraParts& p, const content::RoadsideCamera& c,
                 const std::vector<content::CameraLevelStep>& levels) {
     cam.firstRewardAmount = c.firstPrize;
     cam.gameID = c.id;

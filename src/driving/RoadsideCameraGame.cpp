@@ -1,4 +1,4 @@
-#include "driving/RoadsideCamera.h"
+#include "driving/RoadsideCameraGame.h"
 
 #include "driving/CarGameManager.h"
 #include "driving/GameUIManager.h"
@@ -7,16 +7,16 @@
 
 namespace tv {
 
-void RoadsideCamera::Start() {
-    Ref<RoadsideCamera> self(this);
+void RoadsideCameraGame::Start() {
+    Ref<RoadsideCameraGame> self(this);
     Invoke(
         [self] {
-            if (RoadsideCamera* c = self.get()) c->Init();
+            if (RoadsideCameraGame* c = self.get()) c->Init();
         },
         kInitDelaySeconds);
 }
 
-void RoadsideCamera::Init() {
+void RoadsideCameraGame::Init() {
     target = VehicleRegistry::Get().playerVehicle();
     gameManager = Ref<CarGameManager>(CarGameManager::TryInstance());
     initDone_ = true;
@@ -24,7 +24,7 @@ void RoadsideCamera::Init() {
     ListOnScreens(gameObject(), ScreensList());
 }
 
-std::optional<CameraLevelValues> RoadsideCamera::LevelValues(int level, int firstRequired) {
+std::optional<CameraLevelValues> RoadsideCameraGame::LevelValues(int level, int firstRequired) {
     std::optional<CameraLevelValues> v =
         CameraLevel(levels, level, firstRewardAmount, firstRequired, levelStep);
     if (!v) {
@@ -35,7 +35,7 @@ std::optional<CameraLevelValues> RoadsideCamera::LevelValues(int level, int firs
     return v;
 }
 
-void RoadsideCamera::Update() {
+void RoadsideCameraGame::Update() {
     VehicleController* car = target.get();
     GameObject* h = head.get();
     if (car && h) distance = FaceCameraHead(h->transform(), car->transform().position());
@@ -43,7 +43,7 @@ void RoadsideCamera::Update() {
     ShowSignLinesAt(distance, lines);
 }
 
-CarGameManager* RoadsideCamera::ShotAllowed(const Collider& other, std::optional<float> aboveKmh) {
+CarGameManager* RoadsideCameraGame::ShotAllowed(const Collider& other, std::optional<float> aboveKmh) {
     if (!initDone_ || !IsPlayerCarBody(other)) return nullptr;
     CarGameManager* m = gameManager.get();
     VehicleController* car = VehicleRegistry::Get().playerVehicle().get();

@@ -20,7 +20,7 @@ namespace tv {
 class CarGameManager;
 class GameUIManager;
 
-class RoadsideCamera : public Component {
+class RoadsideCameraGame : public Component {
   public:
     static constexpr double kInitDelaySeconds = 0.1;
 
