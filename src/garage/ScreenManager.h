@@ -64,6 +64,20 @@ struct ScreenManagerRefs {
     AudioClipPtr menuBack;              // optional
     Ref<AudioSource> audioSource;
     Ref<ui::InputField> numberPlateTextInput;  // optional, as numberField
+    // The customize editors' screens (optional: a garage without them opens none).
+    Ref<GameObject> rimsMenu;
+    Ref<GameObject> suspansionMenu;
+    Ref<GameObject> carGlassMenu;
+    Ref<GameObject> carBodyColorMenu;
+    Ref<GameObject> carNumberPlateMenu;
+    Ref<GameObject> carCaliperMenu;
+    Ref<GameObject> carWheelColorMenu;
+    Ref<GameObject> carDecalsMenu;
+    Ref<GameObject> carHologramMenu;
+    Ref<GameObject> carCamouflageMenu;
+    Ref<GameObject> carProCamouflageMenu;
+    Ref<GameObject> carProWheelCamouflageMenu;
+    Ref<GameObject> colorPicker;  // the colour picker widget's screen
 };
 
 // The fields stay readable by name on the manager (the showroom and the upgrade rows read them); they
@@ -117,6 +131,22 @@ class ScreenManager : public SceneSingleton<ScreenManager>, public ScreenManager
     void BankScreenClose();
     void OpenCustomizeMenu();
     void CloseCustomize();
+    void OpenPaintMenu();
+    void OpenDecalsMenu();
+    void ClosePaintMenu();
+    void CloseDecalsMenu();
+    void OpenCustomizeRimsEdit();
+    void OpenCarPaint();
+    void OpenCarNumberPlateEdit();
+    void OpenCarStickerPaint();
+    void OpenCarHologramPaint();
+    void OpenCarCamouflagePaint();
+    void OpenCarProCamouflagePaint();
+    void OpenCarProWheelPaint();
+    void OpenCarCaliperPaint();
+    void OpenCarWheelColorPaint();
+    void OpenCustomizeGlassTintEdit();
+    void OpenCustomizeSuspansionEdit();
 
     // ---- adverts
     void ShowAdsGecis();

@@ -1,0 +1,28 @@
+#pragma once
+// Draws the choice grids' thumbnails ahead of need, a few per frame within a time budget, so that
+// opening a grid for the first time costs no frame spike. Put one in a scene that shows the grids; it
+// removes itself once every thumbnail of the listed kinds is drawn.
+#include <cstddef>
+
+#include "platform/engine/Component.h"
+
+namespace tv::content {
+
+class ThumbnailWarmer : public Component {
+  public:
+    static constexpr int kThumbnailPx = 128;  // the size the garage's grids ask for
+    float budgetMsPerFrame = 2.0f;
+    int thumbnailPx = kThumbnailPx;
+
+    void Update() override;
+    bool done() const { return done_; }
+    std::size_t drawn() const { return drawn_; }
+
+  private:
+    int kind_ = 0;
+    int index_ = 0;
+    std::size_t drawn_ = 0;
+    bool done_ = false;
+};
+
+}  // namespace tv::content
