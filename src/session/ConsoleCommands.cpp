@@ -390,6 +390,7 @@ void RegisterConsoleCommands(Console& console, ConsoleContext& context) {
     RegisterMiscCommands(console, context);
     RegisterAdsCommands(console);
     RegisterNotificationCommands(console);
+    RegisterLookCommands(console);
 }
 
 }  // namespace tv

@@ -19,5 +19,7 @@ void RegisterConsoleCommands(Console& console, ConsoleContext& context);
 // `ads ...` (AdsCommands.cpp) and `notifications` (NotificationCommands.cpp).
 void RegisterAdsCommands(Console& console);
 void RegisterNotificationCommands(Console& console);
+// `look` (LookCommands.cpp).
+void RegisterLookCommands(Console& console);
 
 }  // namespace tv
