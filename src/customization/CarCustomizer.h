@@ -47,8 +47,10 @@ struct CustomizerHost {
     std::function<void()> BankOpenScreen;
     std::function<void()> ConfirmIconSetDiamond;
     std::function<void()> ConfirmIconSetCash;
-    std::function<bool()> isOpenScreen;           // ScreenManager.isOpenScreen
-    std::function<void(bool)> SetCamSetPosition;  // ScreenManager.isCamSetPosition
+    std::function<bool()> isOpenScreen;                      // ScreenManager.isOpenScreen
+    std::function<void(bool)> SetCamSetPosition;             // ScreenManager.isCamSetPosition
+    std::function<void(int, int, float)> SetCameraRotation;  // CameraRotate: pitch, yaw, distance
+    std::function<float()> CameraYaw;                        // the orbit's current yaw, 0..360
     Ref<ui::Label> confirmPriceTxt;
     Ref<ui::Button> YesConfirmButton;
     Ref<GameObject> customizeMenu;
