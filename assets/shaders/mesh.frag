@@ -3,7 +3,8 @@
 // rasteriser and a phone's GPU both run every side of a branch): SHADOW_TAPS 1 or 4 (absent: no sun
 // shadow), FOG, POINT_LIGHTS, SKY_REFLECTION (lit only; paint and glass always mirror the sky),
 // DECAL1 and DECAL2 (car paint), MAIN_TEX (the material has a texture; without one nothing is sampled),
-// VERTEX_LIT (lit only: the vertices are lit and the pixels only blend, for the weakest devices).
+// VERTEX_LIT (lit only: the vertices are lit and the pixels only blend, for the weakest devices),
+// HOLOGRAM (car paint: the finish's hue turns, its texture scrolls, its colour runs on at grazing angles).
 #include "common.glsl"
 #include "surface.glsl"
 
@@ -33,6 +34,22 @@ uniform sampler2D uDecal2;
 uniform vec4 uDecal2Color;
 uniform vec4 uDecal2ST;
 uniform vec2 uDecal2On;
+
+#ifdef HOLOGRAM
+uniform vec2 uHueTurn;     // cos, sin of the hue's turn now
+uniform vec2 uHoloScroll;  // how far the texture has scrolled, in widths
+uniform float uHoloFresnel;
+
+// The colour turned around the grey axis (its hue turns, its lightness stays); towards the grazing
+// rim it runs on a third of the way round the wheel, which is a swap of the channels.
+vec3 hologram(vec3 c, float ndv) {
+    const vec3 k = vec3(0.57735027);
+    vec3 turned = c * uHueTurn.x + cross(k, c) * uHueTurn.y + k * dot(k, c) * (1.0 - uHueTurn.x);
+    float edge = 1.0 - ndv;
+    turned = mix(turned, turned.brg, clamp(uHoloFresnel * edge * edge * 1.5, 0.0, 1.0));
+    return max(turned, vec3(0.0));
+}
+#endif
 
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uLightViewProj;
@@ -115,7 +132,11 @@ void main() {
     fragColor = vec4(displayCurve(c), alpha);
 #else
 #ifdef MAIN_TEX
+#ifdef HOLOGRAM
+    vec4 tex = texture(uMainTex, vUv * uMainST.xy + uMainST.zw - uHoloScroll);
+#else
     vec4 tex = texture(uMainTex, vUv * uMainST.xy + uMainST.zw);
+#endif
     vec4 base = uColor * tex * vColor;
 #else
     vec4 base = uColor * vColor;
@@ -143,6 +164,10 @@ void main() {
     float fresnel = fresnelOf(ndv);
 
 #if defined(CAR_PAINT)
+#ifdef HOLOGRAM
+    // Under the stickers: they keep their own colours.
+    base.rgb = hologram(base.rgb, ndv);
+#endif
 #ifdef DECAL1
     vec4 d1 = decal(uDecal1, uDecal1Color, uDecal1ST, uDecal1On);
     base.rgb = mix(base.rgb, d1.rgb, d1.a);

@@ -87,6 +87,7 @@ struct FrameLighting {
     int pointCount = 0;
     glm::vec3 pointPos[4]{}, pointColor[4]{};
     float pointRange[4]{};
+    double time = 0;  // the engine's scaled time: holograms animate on it, and a paused game freezes them
 };
 
 struct DrawItem {
@@ -157,7 +158,7 @@ class GlBackend {
     void ChooseFeatures(DrawItem& it, const FrameLighting& lighting) const;
     void DrawItems(const std::vector<DrawItem>& items, const ViewSetup& view, const FrameLighting& lighting,
                    bool transparent, RenderStats& stats);
-    void BindMaterial(GlProgram& p, const Material& m, const MaterialPropertyBlock* block);
+    void BindMaterial(GlProgram& p, const Material& m, const MaterialPropertyBlock* block, double time);
     void SetCommonUniforms(GlProgram& p, const FrameLighting& l);
     void SetPointLights(GlProgram& p, const FrameLighting& l, unsigned mask);
     void DrawParticles(Renderer& r, const ViewSetup& view, const FrameLighting& lighting, bool warmUp,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/GlBackend.h"
 #include "platform/render/Light.h"
@@ -45,6 +46,7 @@ void GlBackend::SetupLighting(Renderer& r, const ViewSetup& view, FrameLighting&
     const float visibleM = std::max(r.quality().drawDistanceM - l.fogStart, 50.0f);
     l.fogDensity = std::max(l.fogDensity, 2.0f / visibleM);
     l.sunDisk = env.sunDisk ? 1.0f : 0.0f;
+    if (Engine* e = Engine::TryCurrent()) l.time = e->time().time;
     l.vertexLighting = r.quality().vertexLighting;
     l.exposure = std::max(r.postProcess().exposure, 0.0f);
     l.reflection = std::max(env.reflectionIntensity, 0.0f);
@@ -295,6 +297,13 @@ TextureSlot MaterialSlot(const Material& m, const MaterialPropertyBlock* block, 
 bool HasImage(const TextureSlot* s) {
     return s && s->texture != nullptr && !s->texture->image.empty();
 }
+
+// Any of the animation's properties makes a finish a hologram; plain paint never pays for it.
+bool IsHologram(const Material& m, const MaterialPropertyBlock* block) {
+    for (const char* name : {"_HueShiftSpeed", "_ScrollSpeedX", "_ScrollSpeedY", "_FresnelStrength"})
+        if (MaterialNumber(m, block, name, 0) != 0) return true;
+    return false;
+}
 }  // namespace
 
 const std::shared_ptr<Mesh>& GlBackend::StandInMesh() {
@@ -327,6 +336,7 @@ void GlBackend::ChooseFeatures(DrawItem& it, const FrameLighting& l) const {
     if (l.vertexLighting) f |= kVertexLit;
     if (HasImage(FindSlot(*it.material, it.block, "_1Decal"))) f |= kDecal1;
     if (HasImage(FindSlot(*it.material, it.block, "_2Decal"))) f |= kDecal2;
+    if (it.program == ShaderProgramId::CarPaint && IsHologram(*it.material, it.block)) f |= kHologram;
     it.features = UsableFeatures(it.program, f);
 }
 
@@ -381,6 +391,12 @@ void GlBackend::CollectItems(Renderer& r, const Camera& cam, const ViewSetup& vi
                 it.pointMask = it.pointMask ? 0u : (1u << lighting.pointCount) - 1u;
                 list.push_back(it);
             }
+            if (everything && r.warmUpHologramVariants && it.program == ShaderProgramId::CarPaint &&
+                !(it.features & shader_features::kHologram)) {
+                // A hologram always brings its texture.
+                it.features |= shader_features::kHologram | shader_features::kMainTexture;
+                list.push_back(it);
+            }
         }
     }
     for (TextMesh3D* t : Renderer::Live(r.texts())) {
@@ -421,7 +437,8 @@ void GlBackend::CollectItems(Renderer& r, const Camera& cam, const ViewSetup& vi
                      [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 }
 
-void GlBackend::BindMaterial(GlProgram& p, const Material& m, const MaterialPropertyBlock* block) {
+void GlBackend::BindMaterial(GlProgram& p, const Material& m, const MaterialPropertyBlock* block,
+                             double time) {
     auto color = [&](const char* name, Color fallback) {
         if (block)
             if (const Color* c = block->FindColor(name)) return *c;
@@ -465,6 +482,16 @@ void GlBackend::BindMaterial(GlProgram& p, const Material& m, const MaterialProp
                         on && d.texture->wrap == TextureWrap::Clamp ? 1.0f : 0.0f);
         }
         glActiveTexture(GL_TEXTURE0);
+        // Phases are taken in double precision here: hours of play in a float would make the turning
+        // and the scrolling step visibly.
+        auto phase = [&](const char* name) {
+            const double turns = time * double(number(name, 0));
+            return float(turns - std::floor(turns));
+        };
+        const float hue = phase("_HueShiftSpeed") * 6.2831853f;
+        glUniform2f(p.Loc("uHueTurn"), std::cos(hue), std::sin(hue));
+        glUniform2f(p.Loc("uHoloScroll"), phase("_ScrollSpeedX"), phase("_ScrollSpeedY"));
+        glUniform1f(p.Loc("uHoloFresnel"), std::clamp(number("_FresnelStrength", 0), 0.0f, 1.0f));
     }
 }
 
@@ -506,7 +533,7 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, const ViewSetup& v
         if (it.material != currentMaterial || it.block != currentBlock) {
             currentMaterial = it.material;
             currentBlock = it.block;
-            BindMaterial(*p, *it.material, it.block);
+            BindMaterial(*p, *it.material, it.block, l.time);
             if (it.material->doubleSided)
                 glDisable(GL_CULL_FACE);
             else

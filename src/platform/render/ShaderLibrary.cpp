@@ -33,7 +33,7 @@ std::uint32_t FeaturesOf(ShaderProgramId id) {
         case ShaderProgramId::Lit:
             return kShadow1 | kShadow4 | kFog | kPointLights | kSkyReflection | kMainTexture | kVertexLit;
         case ShaderProgramId::CarPaint:
-            return kShadow1 | kShadow4 | kFog | kPointLights | kDecal1 | kDecal2 | kMainTexture;
+            return kShadow1 | kShadow4 | kFog | kPointLights | kDecal1 | kDecal2 | kMainTexture | kHologram;
         case ShaderProgramId::Glass:
             return kShadow1 | kShadow4 | kFog | kMainTexture;
         case ShaderProgramId::Unlit:
@@ -69,6 +69,7 @@ std::string FeatureDefines(std::uint32_t f) {
     if (f & kVignette) out += "#define VIGNETTE 1\n";
     if (f & kMainTexture) out += "#define MAIN_TEX 1\n";
     if (f & kVertexLit) out += "#define VERTEX_LIT 1\n";
+    if (f & kHologram) out += "#define HOLOGRAM 1\n";
     return out;
 }
 

@@ -39,7 +39,8 @@ inline constexpr std::uint32_t kGrade = 1u << 7;  // post: colour grade
 inline constexpr std::uint32_t kVignette = 1u << 8;
 inline constexpr std::uint32_t kMainTexture = 1u << 9;  // the material has a texture to sample
 inline constexpr std::uint32_t kVertexLit = 1u << 10;   // lit: lighting per vertex (the weakest devices)
-inline constexpr std::uint32_t kAll = (1u << 11) - 1;
+inline constexpr std::uint32_t kHologram = 1u << 11;    // car paint: hue turning, scrolling, Fresnel shift
+inline constexpr std::uint32_t kAll = (1u << 12) - 1;
 }  // namespace shader_features
 // The features a program reads; others are dropped by UsableFeatures.
 std::uint32_t FeaturesOf(ShaderProgramId id);
