@@ -1,6 +1,7 @@
 // Car paint in a real window: holograms animate on the game's time (and only holograms), turn their
 // colour at grazing angles, both decal slots show over plain paint and over a textured finish in
-// their order, and the gloss and tint properties each read on screen.
+// their order, the gloss and tint properties each read on screen, and a garage-like scene can have its
+// hologram variants built under the loading screen.
 #include <gtest/gtest.h>
 
 #include <glm/gtx/quaternion.hpp>
@@ -11,6 +12,7 @@
 
 #include "GlTestWindow.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/SceneLoader.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -241,6 +243,38 @@ TEST_P(CarPaintTest, GlossAndTintPropertiesEachRead) {
             a, b, [&](int x, int y) { return glm::length(glm::vec2(x, y) - centre) < radius * 0.9f; });
         EXPECT_GT(d, c.atLeast);
     }
+}
+
+TEST_P(CarPaintTest, TheWarmUpBuildsHologramVariantsOnlyWhereAsked) {
+    Renderer& r = Renderer::Get();
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "asked" : "not asked");
+        // A fresh context: no variant is left over from the case before.
+        r.DetachContext();
+        ASSERT_TRUE(r.AttachContext(GetParam()));
+        r.SetDrawableSize(window_->drawableSize());
+        r.warmUpHologramVariants = asked;
+        MeshRenderer* body = nullptr;
+        engine().SetBuildList(
+            {{"boot", [](SceneBuild&) {}},
+             {"yard", [&](SceneBuild&) {
+                  GameObject::Create("camera").AddComponent<Camera>().transform().SetPosition({0, 0, -4});
+                  auto paint = Material::Create(ShaderKind::CarPaint, "paint");
+                  body = &Ball(paint);
+              }}});
+        SceneLoader& loader = engine().GetService<SceneLoader>();
+        ASSERT_TRUE(loader.LoadScene("yard"));
+        for (int i = 0; i < 20 && loader.isLoading(); ++i) Frames(1);
+        ASSERT_FALSE(loader.isLoading());
+        ASSERT_NE(body, nullptr);
+        LogCapture log;
+        body->SetMaterial(0, Finish(1.0f, {0, 0}, 0.5f));
+        Frames(1);
+        EXPECT_EQ(log.Contains("car paint shader was first needed in play"), !asked);
+        Destroy(body->gameObject());
+        Frames(1);
+    }
+    r.warmUpHologramVariants = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, CarPaintTest, ::testing::Values(GlApi::Gl33, GlApi::Gles3),
