@@ -280,7 +280,12 @@ class CarCustomizer : public SceneSingleton<CarCustomizer> {
   private:
     void BindSliders();
     void UnbindSliders();
+    void KeepSuspansionSceneRanges();
     std::vector<std::uint64_t> sliderListeners_;
+    // The suspension sliders' and their labels' own minimums (front, rear; slider, label), put back for
+    // a car that is not off-road after an off-road car narrowed them.
+    float suspansionSceneMin_[2][2] = {{0.0f, 0.0f}, {0.0f, 0.0f}};
+    bool suspansionSceneMinKept_ = false;
 };
 
 }  // namespace tv
