@@ -1,6 +1,7 @@
 #include "garage/ChoiceGrid.h"
 
 #include <chrono>
+#include <map>
 #include <memory>
 
 #include "garage/GarageUiKit.h"
@@ -19,13 +20,24 @@ constexpr float kPriceRow = 34.0f;
 constexpr ui::Color kCellFace{1.0f, 1.0f, 1.0f, 0.06f};
 constexpr ui::Color kPlaceholder{0.36f, 0.38f, 0.42f, 0.35f};
 
-// The UI draws its own image records; a thumbnail texture's pixels are copied into one.
-std::shared_ptr<ui::ImageData> ToUiImage(const Texture& texture) {
+// The UI draws its own image records; a thumbnail texture's pixels are copied into one, shared by every
+// grid that shows that thumbnail (the body and rim pro grids show the same 52) while one holds it.
+std::shared_ptr<ui::ImageData> ToUiImage(const std::shared_ptr<Texture>& texture) {
+    struct Entry {
+        std::weak_ptr<Texture> texture;
+        std::weak_ptr<ui::ImageData> image;
+    };
+    static std::map<const Texture*, Entry> shared;
+    if (shared.size() > 1024) std::erase_if(shared, [](const auto& kv) { return kv.second.image.expired(); });
+    Entry& e = shared[texture.get()];
+    if (std::shared_ptr<ui::ImageData> image = e.image.lock(); image && e.texture.lock() == texture)
+        return image;
     auto data = std::make_shared<ui::ImageData>();
-    data->width = texture.image.width;
-    data->height = texture.image.height;
-    data->rgba = texture.image.rgba;
+    data->width = texture->image.width;
+    data->height = texture->image.height;
+    data->rgba = texture->image.rgba;
     data->linearFilter = true;
+    e = {texture, data};
     return data;
 }
 
@@ -44,7 +56,7 @@ bool ChoiceGrid::FillSome(float budgetMs) {
         ui::Image* picture = pictures[static_cast<std::size_t>(i)].get();
         std::shared_ptr<Texture> thumb = content::DecalThumbnail(kind, i, kThumbnailPx);
         if (picture && thumb && !thumb->image.empty()) {
-            picture->sprite.image = ToUiImage(*thumb);
+            picture->sprite.image = ToUiImage(thumb);
             picture->color = style::kText;
         }
         const float ms = std::chrono::duration<float, std::milli>(Clock::now() - start).count();

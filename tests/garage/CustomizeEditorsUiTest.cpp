@@ -306,6 +306,15 @@ TEST_F(ChoiceGridTest, ProCellsShowTheirTierAndPriceAndPassTheirIndex) {
     ASSERT_TRUE(body.cells[22]->Click());
     ASSERT_TRUE(body.cells[0]->Click());
     EXPECT_EQ(chosen, (std::vector<int>{22, 0}));
+
+    // Both grids show the same pictures: one copy of each.
+    rims.gameObject().SetActive(true);
+    body.fillBudgetMs = rims.fillBudgetMs = 1000.0f;
+    Frames(1);
+    ASSERT_TRUE(body.complete() && rims.complete());
+    for (int i = 0; i < body.count(); ++i)
+        EXPECT_EQ(body.pictures[std::size_t(i)]->sprite.image, rims.pictures[std::size_t(i)]->sprite.image)
+            << i;
 }
 
 TEST_F(ChoiceGridTest, TheOutlineFollowsTheIndexOnShow) {
