@@ -1,5 +1,9 @@
 // The garage's upgrade, bank, customize and mode screens and its two pop-ups.
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "core/SavedKeys.h"
 #include "garage/CarUpgrade.h"
@@ -43,6 +47,203 @@ const std::array<RowDef, 6> kRows{{
     {keys::upgrade::kSuspension, {"Suspension", "Suspension"}, IconShape::Jump},
     {keys::upgrade::kNos, {"Nitro", "Nitro"}, IconShape::Star},
 }};
+
+// ---- customize menus
+
+constexpr glm::vec2 kCustomizePanelSize{640.0f, 720.0f};
+constexpr float kCustomizePanelY = -50.0f;
+constexpr glm::vec2 kEntrySize{560.0f, 100.0f};
+constexpr float kEntryTop = -120.0f;
+constexpr float kEntryStep = 116.0f;
+constexpr float kEntryIconSize = 56.0f;
+
+enum class CustomizeGlyph : std::uint8_t {
+    Rim,
+    Spray,
+    Decal,
+    Window,
+    Spring,
+    Drop,
+    ProCamouflage,
+    RimCamouflage,
+    Caliper,
+    RimColor,
+    Plate,
+    Sticker,
+    Hologram,
+    Camouflage,
+};
+
+// The customize entries' pictures, drawn as the garage's icons are: shapes on a -1..1 square.
+class CustomizeIcon : public ui::Graphic {
+  public:
+    CustomizeGlyph glyph = CustomizeGlyph::Rim;
+    CustomizeIcon() { raycastTarget = false; }
+
+    void Draw(ui::DrawContext& ctx) override {
+        const ui::Rect r = ctx.rect();
+        c_ = r.center();
+        s_ = 0.5f * std::min(r.size.x, r.size.y);
+        const ui::Color col = EffectiveColor();
+        const ui::Color dim = col * ui::Color(1.0f, 1.0f, 1.0f, 0.45f);
+        switch (glyph) {
+            case CustomizeGlyph::Rim:
+                Wheel(ctx, {0.0f, 0.0f}, 1.0f, col);
+                break;
+            case CustomizeGlyph::Spray:
+                ctx.AddRoundedRect(Box({-0.75f, -0.95f}, {0.8f, 1.35f}), 0.18f * s_, col);
+                ctx.AddRoundedRect(Box({-0.55f, 0.45f}, {0.4f, 0.25f}), 0.05f * s_, col);
+                for (glm::vec2 dot : {glm::vec2(0.35f, 0.6f), glm::vec2(0.65f, 0.85f), glm::vec2(0.7f, 0.4f),
+                                      glm::vec2(0.95f, 0.65f)}) {
+                    ctx.AddCircle(At(dot), 0.09f * s_, col);
+                }
+                break;
+            case CustomizeGlyph::Decal:
+                Poly(ctx,
+                     {{-0.85f, -0.85f}, {0.85f, -0.85f}, {0.85f, 0.25f}, {0.25f, 0.85f}, {-0.85f, 0.85f}},
+                     col);
+                Poly(ctx, {{0.25f, 0.85f}, {0.25f, 0.25f}, {0.85f, 0.25f}}, dim);
+                break;
+            case CustomizeGlyph::Window:
+                Poly(ctx, {{-0.95f, -0.55f}, {0.95f, -0.55f}, {0.95f, 0.2f}, {0.35f, 0.75f}, {-0.55f, 0.75f}},
+                     dim);
+                Poly(ctx, {{-0.95f, -0.55f}, {-0.15f, -0.55f}, {0.45f, 0.75f}, {-0.55f, 0.75f}}, col);
+                break;
+            case CustomizeGlyph::Spring:
+                Line(ctx, {-0.7f, 0.9f}, {0.7f, 0.9f}, 0.2f, col);
+                Line(ctx, {-0.7f, -0.9f}, {0.7f, -0.9f}, 0.2f, col);
+                for (int i = 0; i < 4; ++i) {
+                    const float y0 = 0.75f - 0.375f * static_cast<float>(i);
+                    Line(ctx, {-0.5f, y0}, {0.5f, y0 - 0.19f}, 0.15f, col);
+                    Line(ctx, {0.5f, y0 - 0.19f}, {-0.5f, y0 - 0.375f}, 0.15f, col);
+                }
+                break;
+            case CustomizeGlyph::Drop:
+                ctx.AddCircle(At({0.0f, -0.3f}), 0.6f * s_, col);
+                Poly(ctx, {{-0.55f, -0.05f}, {0.0f, 0.95f}, {0.55f, -0.05f}}, col);
+                break;
+            case CustomizeGlyph::ProCamouflage:
+                Poly(ctx,
+                     {{0.0f, 0.95f},
+                      {0.85f, 0.5f},
+                      {0.85f, -0.5f},
+                      {0.0f, -0.95f},
+                      {-0.85f, -0.5f},
+                      {-0.85f, 0.5f}},
+                     col);
+                Blobs(ctx, 0.55f, ui::Color(0.05f, 0.1f, 0.15f, col.a));
+                break;
+            case CustomizeGlyph::RimCamouflage:
+                Wheel(ctx, {0.0f, 0.0f}, 1.0f, col);
+                Blobs(ctx, 0.45f, col);
+                break;
+            case CustomizeGlyph::Caliper:
+                Ring(ctx, {0.0f, 0.0f}, 0.78f, 0.2f, dim);
+                ctx.AddCircle(c_, 0.2f * s_, dim);
+                Poly(ctx, {{0.1f, 0.55f}, {0.5f, 0.95f}, {0.98f, 0.45f}, {0.58f, 0.05f}}, col);
+                break;
+            case CustomizeGlyph::RimColor:
+                Wheel(ctx, {-0.15f, 0.15f}, 0.8f, col);
+                ctx.AddCircle(At({0.62f, -0.68f}), 0.3f * s_, col);
+                Poly(ctx, {{0.36f, -0.55f}, {0.62f, -0.1f}, {0.88f, -0.55f}}, col);
+                break;
+            case CustomizeGlyph::Plate:
+                ctx.AddRoundedRect(Box({-1.0f, -0.55f}, {2.0f, 1.1f}), 0.18f * s_, col);
+                for (float x : {-0.55f, -0.05f, 0.45f}) {
+                    ctx.AddRoundedRect(Box({x, -0.25f}, {0.3f, 0.5f}), 0.05f * s_,
+                                       ui::Color(0.05f, 0.1f, 0.15f, col.a));
+                }
+                break;
+            case CustomizeGlyph::Sticker: {
+                std::array<glm::vec2, 10> p;
+                for (int i = 0; i < 10; ++i) {
+                    const float a = kHalfPi + static_cast<float>(i) * kPi / 5.0f;
+                    const float rad = i % 2 == 0 ? 0.62f : 0.27f;
+                    p[static_cast<std::size_t>(i)] = At(glm::vec2(std::cos(a), std::sin(a)) * rad);
+                }
+                Ring(ctx, {0.0f, 0.0f}, 0.88f, 0.14f, col);
+                ctx.AddFan(c_, p, col);
+                break;
+            }
+            case CustomizeGlyph::Hologram:
+                Ring(ctx, {0.0f, 0.0f}, 0.88f, 0.1f, dim);
+                Ring(ctx, {0.0f, 0.0f}, 0.62f, 0.1f, col * ui::Color(1.0f, 1.0f, 1.0f, 0.7f));
+                Poly(ctx, {{0.0f, 0.45f}, {0.4f, -0.3f}, {-0.4f, -0.3f}}, col);
+                break;
+            case CustomizeGlyph::Camouflage:
+                ctx.AddRoundedRect(Box({-0.95f, -0.75f}, {1.9f, 1.5f}), 0.2f * s_, dim);
+                Blobs(ctx, 0.6f, col);
+                break;
+        }
+    }
+
+  private:
+    static constexpr float kPi = 3.14159265f;
+    static constexpr float kHalfPi = kPi / 2.0f;
+
+    glm::vec2 At(glm::vec2 v) const { return c_ + v * s_; }
+    ui::Rect Box(glm::vec2 min, glm::vec2 size) const { return {At(min), size * s_}; }
+    void Poly(ui::DrawContext& ctx, std::initializer_list<glm::vec2> pts, ui::Color color) const {
+        std::vector<glm::vec2> p;
+        for (glm::vec2 v : pts) p.push_back(At(v));
+        ctx.AddConvex(p, color);
+    }
+    void Line(ui::DrawContext& ctx, glm::vec2 a, glm::vec2 b, float w, ui::Color color) const {
+        ctx.AddLine(At(a), At(b), w * s_, color);
+    }
+    void Ring(ui::DrawContext& ctx, glm::vec2 at, float radius, float w, ui::Color color) const {
+        ctx.AddRing(At(at), radius * s_, w * s_, color);
+    }
+    // A rim: tyre ring, hub and five spokes.
+    void Wheel(ui::DrawContext& ctx, glm::vec2 at, float size, ui::Color color) const {
+        Ring(ctx, at, 0.82f * size, 0.18f * size, color);
+        ctx.AddCircle(At(at), 0.2f * size * s_, color);
+        for (int i = 0; i < 5; ++i) {
+            const float a = kHalfPi + static_cast<float>(i) * 2.0f * kPi / 5.0f;
+            const glm::vec2 d(std::cos(a), std::sin(a));
+            Line(ctx, at + d * 0.2f * size, at + d * 0.72f * size, 0.12f * size, color);
+        }
+    }
+    // Camouflage patches spread over the square.
+    void Blobs(ui::DrawContext& ctx, float size, ui::Color color) const {
+        for (glm::vec3 b : {glm::vec3(-0.35f, 0.3f, 0.32f), glm::vec3(0.3f, 0.38f, 0.24f),
+                            glm::vec3(0.25f, -0.3f, 0.34f), glm::vec3(-0.35f, -0.4f, 0.2f)}) {
+            ctx.AddCircle(At(glm::vec2(b.x, b.y) * size / 0.6f), b.z * size / 0.6f * s_, color);
+        }
+    }
+
+    glm::vec2 c_{0.0f};
+    float s_ = 1.0f;
+};
+
+// One entry of a customize panel: its picture, the localized caption and, for the entries that open a
+// sub-panel, a chevron.
+ui::Button& MenuEntry(Transform& panel, const std::string& name, CustomizeGlyph glyph, const Text& caption,
+                      bool subMenu, SameFontSize& captions) {
+    ui::Button& b = ui::CreateButton(panel, name, GarageText(caption.key, caption.fallback), kEntrySize);
+    Transform& t = b.transform();
+    ui::RectTransform& iconRect = ui::CreateRect(t, "Icon", {kEntryIconSize, kEntryIconSize});
+    CustomizeIcon& icon = iconRect.gameObject().AddComponent<CustomizeIcon>();
+    icon.glyph = glyph;
+    icon.color = style::kAccent;
+    Place(icon, AnchorPreset::Left, {28.0f, 0.0f});
+    float right = 24.0f;
+    if (subMenu) {
+        Place(Icon(t, "chevron", IconShape::ChevronRight, 34.0f, style::kText), AnchorPreset::Right,
+              {-24.0f, 0.0f});
+        right = 24.0f + 34.0f + kIconGap;
+    }
+    if (Transform* text = t.Find("Text")) {
+        if (auto* label = text->gameObject().GetComponent<ui::Label>()) {
+            ui::RectOf(*label).Stretch(28.0f + kEntryIconSize + kIconGap, 0.0f, right, 0.0f);
+            label->alignment = ui::TextAlign::Left;
+            label->fontSize = style::kFontBody;
+            Localize(*label, caption.key, caption.fallback);
+            captions.labels.push_back(Ref<ui::Label>(*label));
+        }
+    }
+    return b;
+}
 
 ui::Button& CloseButton(Transform& panel, const std::string& name) {
     ui::Button& b = IconButton(panel, name, IconShape::Close, {}, {96.0f, 96.0f});
@@ -205,14 +406,114 @@ void BuildBankScreen(ui::RectTransform& safe, ScreenManager& screens, ScreenMana
     bank.gameObject().SetActive(false);
 }
 
-void BuildCustomizeScreen(ui::RectTransform& safe, ScreenManagerRefs& refs) {
+void BuildCustomizeScreen(ui::RectTransform& safe, ScreenManager& screens, ScreenManagerRefs& refs) {
     ui::RectTransform& menu = ui::CreateRect(safe.transform(), "customizeMenu");
     menu.Stretch();
     refs.customizeMenu = Ref<GameObject>(menu.gameObject());
-    // The main panel; the editors that fill it come with the customization screens.
-    ui::Image& panel = Panel(menu.transform(), "customizeMainPanel", {720.0f, 640.0f});
-    Place(panel, AnchorPreset::Right, {0.0f, -50.0f});
-    panel.transform().SetLocalScale({1.0f, 0.0f, 1.0f});
+    Transform& m = menu.transform();
+
+    // Children 0, 1 and 2 are the three panels, in that order; the screen flow tweens them by index.
+    using Op = void (ScreenManager::*)();
+    struct Entry {
+        const char* name;
+        CustomizeGlyph glyph;
+        Text caption;
+        Op op;
+        bool subMenu = false;
+    };
+    struct PanelDef {
+        const char* name;
+        Text title;
+        std::vector<Entry> entries;
+    };
+    const std::array<PanelDef, 3> panels{{
+        {"customizeMainPanel",
+         {"CustomizeMainTitle", "Customize"},
+         {{"OpenCustomizeRimsEdit",
+           CustomizeGlyph::Rim,
+           {"CustomizeRims", "Rims"},
+           &ScreenManager::OpenCustomizeRimsEdit},
+          {"OpenPaintMenu",
+           CustomizeGlyph::Spray,
+           {"CustomizePaint", "Paint"},
+           &ScreenManager::OpenPaintMenu,
+           true},
+          {"OpenDecalsMenu",
+           CustomizeGlyph::Decal,
+           {"CustomizeDecals", "Decals"},
+           &ScreenManager::OpenDecalsMenu,
+           true},
+          {"OpenCustomizeGlassTintEdit",
+           CustomizeGlyph::Window,
+           {"CustomizeWindowTint", "Window tint"},
+           &ScreenManager::OpenCustomizeGlassTintEdit},
+          {"OpenCustomizeSuspansionEdit",
+           CustomizeGlyph::Spring,
+           {"CustomizeSuspension", "Suspension"},
+           &ScreenManager::OpenCustomizeSuspansionEdit}}},
+        {"customizePaintPanel",
+         {"CustomizePaintTitle", "Paint"},
+         {{"OpenCarPaint",
+           CustomizeGlyph::Drop,
+           {"CustomizeBodyPaint", "Body paint"},
+           &ScreenManager::OpenCarPaint},
+          {"OpenCarProCamouflagePaint",
+           CustomizeGlyph::ProCamouflage,
+           {"CustomizeProCamouflage", "Pro camouflage"},
+           &ScreenManager::OpenCarProCamouflagePaint},
+          {"OpenCarProWheelPaint",
+           CustomizeGlyph::RimCamouflage,
+           {"CustomizeRimCamouflage", "Rim camouflage"},
+           &ScreenManager::OpenCarProWheelPaint},
+          {"CaliperMenuButton",
+           CustomizeGlyph::Caliper,
+           {"CustomizeCaliperColor", "Caliper colour"},
+           &ScreenManager::OpenCarCaliperPaint},
+          {"OpenCarWheelColorPaint",
+           CustomizeGlyph::RimColor,
+           {"CustomizeRimColor", "Rim colour"},
+           &ScreenManager::OpenCarWheelColorPaint}}},
+        {"customizeDecalsPanel",
+         {"CustomizeDecalsTitle", "Decals"},
+         {{"OpenCarNumberPlateEdit",
+           CustomizeGlyph::Plate,
+           {"CustomizeNumberPlate", "Number plate"},
+           &ScreenManager::OpenCarNumberPlateEdit},
+          {"OpenCarStickerPaint",
+           CustomizeGlyph::Sticker,
+           {"CustomizeSticker", "Sticker"},
+           &ScreenManager::OpenCarStickerPaint},
+          {"OpenCarHologramPaint",
+           CustomizeGlyph::Hologram,
+           {"CustomizeHologram", "Hologram"},
+           &ScreenManager::OpenCarHologramPaint},
+          {"OpenCarCamouflagePaint",
+           CustomizeGlyph::Camouflage,
+           {"CustomizeCamouflage", "Camouflage"},
+           &ScreenManager::OpenCarCamouflagePaint}}},
+    }};
+    for (const PanelDef& def : panels) {
+        ui::Image& panel = Panel(m, def.name, kCustomizePanelSize);
+        Place(panel, AnchorPreset::Right, {0.0f, kCustomizePanelY});
+        panel.transform().SetLocalScale({1.0f, 0.0f, 1.0f});
+        Transform& p = panel.transform();
+        Place(Label(p, "titleText", def.title, style::kFontTitle, true,
+                    {kCustomizePanelSize.x - 80.0f, 70.0f}, ui::TextAlign::Left),
+              AnchorPreset::Top, {0.0f, -30.0f});
+        SameFontSize& captions = panel.gameObject().AddComponent<SameFontSize>();
+        for (std::size_t i = 0; i < def.entries.size(); ++i) {
+            const Entry& e = def.entries[i];
+            ui::Button& b = MenuEntry(p, e.name, e.glyph, e.caption, e.subMenu, captions);
+            Place(b, AnchorPreset::Top, {0.0f, kEntryTop - kEntryStep * static_cast<float>(i)});
+            OnClick(b, screens, e.op);
+            if (std::string(e.name) == "CaliperMenuButton")
+                refs.CaliperMenuButton = Ref<GameObject>(b.gameObject());
+        }
+    }
+    // Where the panels lie, for the camera to frame the car beside them; never drawn, never hit.
+    ui::RectTransform& area = ui::CreateRect(m, "customizePanelArea", kCustomizePanelSize);
+    Place(area, AnchorPreset::Right, {0.0f, kCustomizePanelY});
+    refs.customizePanelArea = Ref<ui::RectTransform>(area);
     menu.gameObject().SetActive(false);
 }
 

@@ -2,10 +2,13 @@
 
 #include "ads/AdsManager.h"
 #include "ads/GDPRScript.h"
+#include "content/ThumbnailWarmer.h"
 #include "core/PlayerManager.h"
+#include "customization/CarCustomizer.h"
 #include "garage/CameraRotate.h"
 #include "garage/CarSetup.h"
 #include "garage/CarTuning.h"
+#include "garage/CustomizeEditorsUi.h"
 #include "garage/GarageUiKit.h"
 #include "garage/ScreenManager.h"
 #include "garage/ShopManager.h"
@@ -13,6 +16,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundLibrary.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/ColorPicker.h"
 #include "platform/ui/ScreenStack.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -55,6 +59,53 @@ CameraRotate& BuildCamera(Transform& spot) {
     return orbit;
 }
 
+// The customizer's object: its sounds, and what it asks of the screen flow, the showroom and the camera.
+CarCustomizer& BuildCustomizer(ScreenManager& screens, ShopManager& shop) {
+    GameObject& g = GameObject::Create("CarCustomizer");
+    CarCustomizer& customizer = g.AddComponent<CarCustomizer>();
+    Source(g);
+    SoundLibrary& sounds = SoundLibrary::Get();
+    customizer.camberSuspansionPositiveClip = sounds.Clip("suspension");
+    customizer.negativeClip = sounds.Clip("negative");
+    customizer.carPaintClip = sounds.Clip("paint");
+    customizer.carBodyPaintClip = sounds.Clip("bodyPaint");
+    customizer.wheelClip = sounds.Clip("wheel");
+
+    CustomizerHost& host = customizer.host;
+    const Ref<ScreenManager> s(screens);
+    const Ref<ShopManager> showroom(shop);
+    host.OpenConfirmation = [s] {
+        if (ScreenManager* m = s.get()) m->OpenConfirmation();
+    };
+    host.CloseConfirmation = [s] {
+        if (ScreenManager* m = s.get()) m->CloseConfirmation();
+    };
+    host.BankOpenScreen = [s] {
+        if (ScreenManager* m = s.get()) m->BankOpenScreen();
+    };
+    host.ConfirmIconSetCash = [showroom] {
+        if (ShopManager* m = showroom.get()) m->ConfirmIconSetCash();
+    };
+    host.ConfirmIconSetDiamond = [showroom] {
+        if (ShopManager* m = showroom.get()) m->ConfirmIconSetDiamond();
+    };
+    host.isOpenScreen = [s] {
+        ScreenManager* m = s.get();
+        return m && m->isOpenScreen;
+    };
+    host.SetCamSetPosition = [s](bool on) {
+        if (ScreenManager* m = s.get()) m->isCamSetPosition = on;
+    };
+    host.SetCameraRotation = [](int pitch, int yaw, float distance) {
+        if (CameraRotate* cam = CameraRotate::TryInstance()) cam->SetCameraRotation(pitch, yaw, distance);
+    };
+    host.CameraYaw = [] {
+        CameraRotate* cam = CameraRotate::TryInstance();
+        return cam ? cam->CurrentYaw() : 0.0f;
+    };
+    return customizer;
+}
+
 }  // namespace
 
 GarageBuild BuildGarage(const std::string& driveScene) {
@@ -90,6 +141,9 @@ GarageBuild BuildGarage(const std::string& driveScene) {
     refs.shopManager = Ref<ShopManager>(shop);
     out.shop = &shop;
 
+    // The choice grids' thumbnails are drawn while the player looks at the showroom.
+    GameObject::Create("ThumbnailWarmer").AddComponent<content::ThumbnailWarmer>();
+
     GameObject& statsObject = GameObject::Create("StatsManagerUI");
     out.stats = &statsObject.AddComponent<StatsManagerUI>();
 
@@ -106,13 +160,33 @@ GarageBuild BuildGarage(const std::string& driveScene) {
 
     garage_ui::BuildHeaderAndHome(safe, screens, refs, shop, *out.stats);
     garage_ui::BuildUpgradeScreen(safe, refs);
-    garage_ui::BuildCustomizeScreen(safe, refs);
+    CarCustomizer& customizer = BuildCustomizer(screens, shop);
+    garage_ui::BuildCustomizeScreen(safe, screens, refs);
+    customizer.CaliperMenuButton = refs.CaliperMenuButton;
+    // The editors lie under the bank and the pop-ups: both open over an editor.
+    garage_ui::BuildCustomizeEditors(safe, screens, refs, customizer);
+    // Every editor waits hidden until its entry opens it.
+    for (const Ref<GameObject>* editor :
+         {&refs.rimsMenu, &refs.suspansionMenu, &refs.carGlassMenu, &refs.carBodyColorMenu,
+          &refs.carNumberPlateMenu, &refs.carCaliperMenu, &refs.carWheelColorMenu, &refs.carDecalsMenu,
+          &refs.carHologramMenu, &refs.carCamouflageMenu, &refs.carProCamouflageMenu,
+          &refs.carProWheelCamouflageMenu, &refs.colorPicker}) {
+        if (GameObject* g = editor->get()) g->SetActive(false);
+    }
     ui::RectTransform& settingsHost = ui::CreateRect(safe.transform(), "settingsHost");
     settingsHost.Stretch();
     out.settingsParent = &settingsHost.transform();
     garage_ui::BuildBankScreen(safe, screens, refs, shop);
     garage_ui::BuildModeScreen(safe, screens, refs, driveScene);
     garage_ui::BuildPopups(safe, screens, refs, shop);
+    CustomizerHost& host = customizer.host;
+    host.confirmPriceTxt = refs.confirmPriceTxt;
+    host.YesConfirmButton = refs.YesConfirmButton;
+    host.customizeMenu = refs.customizeMenu;
+    if (!host.colorPicker && refs.colorPicker) {
+        if (auto* picker = refs.colorPicker->GetComponent<ui::ColorPicker>())
+            host.colorPicker = Ref<ui::ColorPicker>(*picker);
+    }
 
     // The screen settles in from black (ScreenManager's fade-in); it never blocks a touch.
     ui::Canvas& fadeCanvas = ui::CreateCanvas("FadeCanvas", 50);

@@ -46,7 +46,9 @@ void BuildHeaderAndHome(ui::RectTransform& safe, ScreenManager& screens, ScreenM
 void BuildUpgradeScreen(ui::RectTransform& safe, ScreenManagerRefs& refs);
 void BuildBankScreen(ui::RectTransform& safe, ScreenManager& screens, ScreenManagerRefs& refs,
                      ShopManager& shop);
-void BuildCustomizeScreen(ui::RectTransform& safe, ScreenManagerRefs& refs);
+// The customize screen: the main, paint and decals panels (children 0, 1, 2 of customizeMenu) and their
+// entries, each calling its ScreenManager opener.
+void BuildCustomizeScreen(ui::RectTransform& safe, ScreenManager& screens, ScreenManagerRefs& refs);
 void BuildModeScreen(ui::RectTransform& safe, ScreenManager& screens, ScreenManagerRefs& refs,
                      const std::string& driveScene);
 void BuildPopups(ui::RectTransform& safe, ScreenManager& screens, ScreenManagerRefs& refs, ShopManager& shop);

@@ -398,48 +398,6 @@ void ScreenManager::BankScreenClose() {
     wallet.UpdateMainMenuCounter();
 }
 
-void ScreenManager::OpenCustomizeMenu() {
-    if (!wired_) return;
-    HeaderFlash();
-    if (CameraRotate* cam = CameraRotate::TryInstance()) cam->isRotating = false;
-    isBankClosedOnMainMenuActive = false;
-    carStats->SetActive(false);
-    isOpenScreen = true;
-    homeScreen->SetActive(false);
-    isCompleteProcess = false;
-    ui::ScreenDef customize;
-    customize.name = "customizeMenu";
-    customize.root = customizeMenu;
-    customize.panel = ChildRef(customizeMenu, 0);
-    customize.open = {1.0f, 0.2f, Ease::OutBack};
-    // The menu hides at once; its panel still eases shut so that it opens from zero next time.
-    customize.close = {0.0f, 0.2f, Ease::OutBack};
-    customize.hideAfterClose = false;
-    customize.headerKey = "Customization";
-    customize.onBack = BackTo<&ScreenManager::CloseCustomize>(*this);
-    customize.onOpened = [self = Ref<ScreenManager>(*this)] {
-        if (ScreenManager* s = self.get()) s->isCompleteProcess = true;
-    };
-    screenStack->Push(std::move(customize));
-    isCamSetPosition = true;
-    CameraPreset(4, 235, 120, 4.94f);
-}
-
-void ScreenManager::CloseCustomize() {
-    if (!wired_) return;
-    AdsManager::InsterstitialGoster();
-    HeaderFlash();
-    carStats->SetActive(true);
-    if (!screenStack->Pop("customizeMenu")) {
-        SetHeader("HeaderGaraj");
-        customizeMenu->SetActive(false);
-    }
-    isBankClosedOnMainMenuActive = true;
-    homeScreen->SetActive(true);
-    isCamSetPosition = false;
-    if (CameraRotate* cam = CameraRotate::TryInstance()) cam->isRotating = true;
-}
-
 // ---------------------------------------------------------------- adverts
 
 void ScreenManager::ShowAdsGecis() {

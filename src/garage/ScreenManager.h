@@ -1,6 +1,6 @@
 #pragma once
 // The garage's screen controller: home screen and header, the shared back button, the mode screen that
-// launches a drive, the upgrade, settings, bank and (empty for now) customize screens, the purchase and
+// launches a drive, the upgrade, settings, bank and customize screens (CustomizeMenus.cpp), the purchase and
 // test-drive pop-ups, the owned/locked states of the home screen and the advert entry points. One per
 // garage scene, reached as ScreenManager::Instance() by the showroom, the upgrade rows and the adverts.
 // Buttons call its operations, which are façades over the scene's screen stack (it owns the back button
@@ -26,6 +26,7 @@ class Label;
 }  // namespace ui
 
 namespace ui {
+class RectTransform;
 class ScreenStack;
 }  // namespace ui
 
@@ -42,7 +43,7 @@ struct ScreenManagerRefs {
     Ref<ui::Label> headerText;
     Ref<GameObject> upGradeMenu;  // child 0: the animated panel
     Ref<ui::Image> OpakBG;
-    Ref<GameObject> customizeMenu;     // child 0: the main panel
+    Ref<GameObject> customizeMenu;     // children 0, 1, 2: the main, paint and decals panels
     Ref<GameObject> confirmationMenu;  // child 1: the animated panel
     Ref<GameObject> testConfirmation;  // child 1: the animated panel
     Ref<GameObject> customizeUpgradeButtons;
@@ -78,6 +79,10 @@ struct ScreenManagerRefs {
     Ref<GameObject> carProCamouflageMenu;
     Ref<GameObject> carProWheelCamouflageMenu;
     Ref<GameObject> colorPicker;  // the colour picker widget's screen
+    // The paint panel's caliper entry (the rims hide it where a rim has no caliper) and the screen area
+    // the customize panels cover, which the camera frames the car beside (optional).
+    Ref<GameObject> CaliperMenuButton;
+    Ref<ui::RectTransform> customizePanelArea;
 };
 
 // The fields stay readable by name on the manager (the showroom and the upgrade rows read them); they
@@ -170,6 +175,27 @@ class ScreenManager : public SceneSingleton<ScreenManager>, public ScreenManager
     void PlayOnce(const AudioClipPtr& clip);
     // Sets the garage camera's preset view: the first yaw when the camera looks from above 180 degrees.
     void CameraPreset(int pitch, int yawAbove180, int yawOtherwise, float distance);
+
+    // ---- customize levels (CustomizeMenus.cpp)
+    // The camera eases to the preset and holds it.
+    void FixedView(int pitch, int yawAbove180, int yawOtherwise, float distance);
+    // The player orbits freely; the preset is only stored (a later fixed view without one uses it).
+    void FreeOrbit();
+    void FreeOrbit(int pitch, int yawAbove180, int yawOtherwise, float distance);
+    GameObject* CustomizePanel(int k) const;
+    void TweenCustomizePanel(int k, float scaleY, float seconds, std::function<void()> done);
+    void ShowCustomizePanel(int k, std::function<void()> done = {});
+    void HideCustomizePanel(int k, std::function<void()> done = {});
+    void ZeroCustomizePanel(int k);
+    // Hides a customize screen, taking it off the stack when it is there.
+    void HideCustomizeScreen(const Ref<GameObject>& screen);
+    void HideEditorsOf(int panel);
+    void PushCustomizeLevel(const std::string& name, const Ref<GameObject>& root,
+                            std::function<void()> onBack);
+    void OpenSubPanel(int panel);
+    void CloseSubPanel(int panel);
+    // Shows an editor screen as the top level, its back running `onBack`, and puts its menu away.
+    void ShowEditor(const Ref<GameObject>& editor, int parentPanel, std::function<void()> onBack);
 
     std::string headerKey_ = "HeaderGaraj";
     bool carStatsBeforeBank_ = true;
