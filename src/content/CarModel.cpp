@@ -10,6 +10,8 @@ namespace tv::content {
 namespace {
 
 constexpr int kSpareRim = 4;
+// A sticker's side on the car, in metres.
+constexpr float kStickerSizeM = 0.7f;
 constexpr const char* kWheelNames[4] = {"wheelFL", "wheelFR", "wheelRL", "wheelRR"};
 
 float RimRatio(const CarDescription& car) {
@@ -117,21 +119,44 @@ CarModelParts BuildCarModel(const CarDescription& car, GameObject& root) {
     CarModelParts parts;
     parts.rimIndex = std::clamp(car.stockRim, 0, RimDesignCount() - 1);
 
-    parts.paint = Material::Create(ShaderKind::CarPaint, car.name);
-    parts.paint->SetColorMain(car.colors.body);
-    parts.trim = MakeMaterial(ShaderKind::Lit, car.name + "_Trim", car.colors.secondary, 0.45f);
-    parts.glassMaterial = Material::Create(ShaderKind::Glass, car.name + "_Glass");
-    parts.glassMaterial->SetColorMain(car.colors.glass);
-    parts.glassMaterial->doubleSided = true;
-    parts.interiorMaterial =
-        MakeMaterial(ShaderKind::Lit, car.name + "_Interior", car.colors.interior, 0.25f);
-    parts.rimMaterial = CreateRimMaterial(car.name + "_Rim", car.colors.rim);
-    parts.caliperMaterial = CreateCaliperMaterial(car.name + "_Caliper", car.colors.caliper);
+    // The car's materials are its own for the whole run: a second build (the drive scene, the next
+    // garage visit) wears what the garage last put on them.
+    ContentCache& cache = ContentCache::Get();
+    const std::string key = "car/" + car.name + "/";
+    parts.paint = cache.GetMaterial(key + "paint", [&] {
+        auto m = Material::Create(ShaderKind::CarPaint, car.name);
+        m->SetColorMain(car.colors.body);
+        for (const char* slot : {"_1Decal", "_2Decal"}) {
+            m->SetTextureScale(slot, {shape.length / kStickerSizeM, shape.height / kStickerSizeM});
+        }
+        return m;
+    });
+    parts.trim = cache.GetMaterial(key + "trim", [&] {
+        return MakeMaterial(ShaderKind::Lit, car.name + "_Trim", car.colors.secondary, 0.45f);
+    });
+    parts.glassMaterial = cache.GetMaterial(key + "glass", [&] {
+        auto m = Material::Create(ShaderKind::Glass, car.name + "_Glass");
+        m->SetColorMain(car.colors.glass);
+        m->doubleSided = true;
+        return m;
+    });
+    parts.interiorMaterial = cache.GetMaterial(key + "interior", [&] {
+        return MakeMaterial(ShaderKind::Lit, car.name + "_Interior", car.colors.interior, 0.25f);
+    });
+    parts.rimMaterial =
+        cache.GetMaterial(key + "rim", [&] { return CreateRimMaterial(car.name + "_Rim", car.colors.rim); });
+    parts.caliperMaterial = cache.GetMaterial(
+        key + "caliper", [&] { return CreateCaliperMaterial(car.name + "_Caliper", car.colors.caliper); });
 
-    // Body: shell, cabin and details in one mesh; decals map by side view (u along, v up).
     SurfaceBuilder body(kBodySlots), glass(1), lamps(kLampSlots), interior(1);
-    const float zRear = shape.zRear, length = shape.length, height = shape.height;
-    body.SetUvProjection([=](glm::vec3 p) { return glm::vec2((p.z - zRear) / length, p.y / height); });
+    // A decal of scale (length, height) / kStickerSizeM and offset (0, 0) is centred mid-car at door
+    // height, so the sticker's offset and its negation put it as far ahead as behind.
+    const float length = shape.length, height = shape.height;
+    const float doorY = 0.5f * (shape.sillY + shape.beltY);
+    body.SetUvProjection([=](glm::vec3 p) {
+        return glm::vec2((p.z + 0.5f * kStickerSizeM) / length,
+                         (p.y - doorY + 0.5f * kStickerSizeM) / height);
+    });
     BuildLowerBody(shape, body);
     BuildCabin(shape, body, glass);
     BuildBodyDetails(shape, body, lamps);

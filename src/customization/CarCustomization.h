@@ -7,6 +7,7 @@
 // purchase shows on every copy of the car and survives scene loads. Finish materials are per car too:
 // each car gets its own copy of a finish on first use, so one car's sticker never lands on another car
 // that wears the same camouflage.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@
 #include "platform/render/Texture.h"
 
 namespace tv {
+
+namespace ui {
+class ColorPicker;
+}
 
 class CarCustomization : public Component {
   public:
@@ -74,6 +79,10 @@ class CarCustomization : public Component {
     // The decal slot (1 or 2) a sticker goes in, from the saved keys: 2 under a camouflage or pro
     // camouflage, 1 otherwise.
     int SavedStickerSlot() const;
+    // Which of this car's finishes `m` is (only those made so far); false for any other material.
+    bool FindFinish(const Material* m, content::DecalKind& kind, int& index) const;
+    // The sticker list index of texture t, or -1.
+    int StickerIndexOf(const Texture* t) const;
 
   private:
     std::shared_ptr<Material> Finish(content::DecalKind kind, int index);
@@ -87,5 +96,18 @@ const char* DecalColorProperty(int slot);
 void ClearDecalSlot(Material& m, int slot);
 // "You chose the color RRGGBBAA" (upper-case hex of the 8-bit channels).
 std::string ColorChoiceLogLine(Color c);
+// The garage editors' colour picker; null without one (a driving scene).
+ui::ColorPicker* EditorsColorPicker();
+// Starts a pick on the look item: activates the picker's object, opens it with alpha editing on, then
+// reports the opening colour to both callbacks at once.
+void OpenColorPicker(ui::ColorPicker& picker, Color start, const std::string& title,
+                     std::function<void(Color)> onChange, std::function<void(Color)> onFinish);
+// A picker callback calling `set` on `self` for as long as self lives (the picker outlives cars).
+template <class T>
+std::function<void(Color)> LiveColor(T* self, void (T::*set)(Color)) {
+    return [ref = Ref<T>(self), set](Color c) {
+        if (T* s = ref.get()) (s->*set)(c);
+    };
+}
 
 }  // namespace tv

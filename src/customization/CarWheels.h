@@ -33,7 +33,8 @@ class CarWheels : public Component {
     float wheelScale = 1.0f;
     bool offRoadWheel = false;
     Color defaultRimsColor{0.5f, 0.5f, 0.5f, 1.0f};
-    content::WheelFit frontFit;  // left-hand fits; right-hand wheels set rightSide
+    Color defaultCaliperColor{1.0f, 1.0f, 1.0f, 1.0f};  // the car's own calipers, shown with the stock rim
+    content::WheelFit frontFit;                         // left-hand fits; right-hand wheels set rightSide
     content::WheelFit rearFit;
 
     Ref<ui::Button> wheelPrevButton;  // taken from the customizer
@@ -81,6 +82,11 @@ class CarWheels : public Component {
     int rimCount() const { return static_cast<int>(wheels.size()); }
     // The material now on the rims of wheel 0 (what a look read-out reports).
     std::shared_ptr<Material> mountedRimsMaterial() const;
+    // The rim entry mounted last (the model is built with the stock rim).
+    int mountedEntry() const { return mountedEntry_; }
+
+  private:
+    int mountedEntry_ = 0;
 };
 
 }  // namespace tv

@@ -6,6 +6,7 @@
 #include "core/GameConfig.h"
 #include "core/PlayerManager.h"
 #include "core/SavedKeys.h"
+#include "customization/CarWheels.h"
 #include "garage/GarageIcons.h"
 #include "garage/ScreenManager.h"
 #include "garage/StatsManagerUI.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/NumberCounter.h"
 #include "platform/ui/ScreenStack.h"
 #include "platform/vehicle/VehicleCatalogue.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRegistry.h"
 #include "platform/vehicleview/CarSelectionCamera.h"
 
@@ -30,6 +32,12 @@ namespace {
 
 void SetInteractable(const Ref<ui::Button>& b, bool on) {
     if (ui::Button* button = b.get()) button->SetInteractable(on);
+}
+
+// A car shown again is not restored again: only its rim and caliper colours are put back (a rim preview
+// may have left them grey).
+void RecolourWheels(VehicleController* shown) {
+    if (CarWheels* wheels = shown ? shown->GetComponent<CarWheels>() : nullptr) wheels->SetCarWheelColor();
 }
 
 }  // namespace
@@ -171,6 +179,7 @@ void ShopManager::NextVehicle() {
     if (selectedIndex > 0) SetInteractable(previousButton, true);
     SetInteractable(nextButton, selectedIndex < count() - 1);
     SpawnVehicle();
+    RecolourWheels(shownVehicle());
 }
 
 void ShopManager::PreviousVehicle() {
@@ -184,6 +193,7 @@ void ShopManager::PreviousVehicle() {
         SetInteractable(previousButton, true);
     }
     SpawnVehicle();
+    RecolourWheels(shownVehicle());
 }
 
 void ShopManager::BuyCar() {

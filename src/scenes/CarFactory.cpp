@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/CarModel.h"
+#include "customization/CarLook.h"
 #include "garage/CarSetup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -67,6 +68,7 @@ VehicleController& BuildCar(const content::CarDescription& car, GameObject& root
     }
     // Stats, look, tuning restore: the game's own parts of every car.
     AddCarGameComponents(root, StatsValuesFor(car));
+    AddCarLookComponents(root, car, parts);
     root.SetActive(wasActive);
     return controller;
 }
