@@ -345,9 +345,16 @@ void ScreenManager::OpenCarNumberPlateEdit() {
     if (ui::InputField* input = numberPlateTextInput.get()) {
         const bool saved = stats && Prefs().HasKey(keys::PerCar(stats->carName, keys::car::kNumberPlate));
         TextMesh3D* label = stats ? stats->numberPlate.get() : nullptr;
-        // Without notifying: the prompt is not a plate, so it must not reach the car or the apply button.
-        input->SetTextWithoutNotify(saved && label ? label->text()
-                                                   : GarageText("inputNumberPlateText", "Enter plate text"));
+        if (saved && label) {
+            input->SetTextWithoutNotify(label->text());
+        } else {
+            // The prompt is a hint, not a plate: as the field's text it would reach the car's plate
+            // through the field's change handler, count as a change to buy, and be cut to the plate's
+            // length. The field stays empty and shows the prompt as its placeholder.
+            input->SetTextWithoutNotify({});
+            if (ui::Label* hint = input->placeholder.get())
+                hint->SetText(GarageText("inputNumberPlateText", "Enter plate text"));
+        }
     }
 
     int pitch = 0;
