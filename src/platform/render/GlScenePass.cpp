@@ -391,11 +391,14 @@ void GlBackend::CollectItems(Renderer& r, const Camera& cam, const ViewSetup& vi
                 it.pointMask = it.pointMask ? 0u : (1u << lighting.pointCount) - 1u;
                 list.push_back(it);
             }
-            if (everything && r.warmUpHologramVariants && it.program == ShaderProgramId::CarPaint &&
-                !(it.features & shader_features::kHologram)) {
-                // A hologram always brings its texture.
-                it.features |= shader_features::kHologram | shader_features::kMainTexture;
-                list.push_back(it);
+            if (everything && r.warmUpFinishVariants && it.program == ShaderProgramId::CarPaint) {
+                // A finish always brings its texture; a hologram is a finish that moves.
+                using namespace shader_features;
+                const std::uint32_t own = it.features;
+                for (std::uint32_t add : {kMainTexture, kMainTexture | kHologram}) {
+                    it.features = own | add;
+                    if (it.features != own) list.push_back(it);
+                }
             }
         }
     }

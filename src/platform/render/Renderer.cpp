@@ -160,6 +160,7 @@ void Renderer::RenderFrame() {
     const bool warmUp = loader && loader->isWarmingUp();
     backend_->RenderFrame(*this, stats_, warmUp);
     if (warmUp) {
+        warmUpFinishVariants = false;
         backend_->Finish();
         Log::Info("Renderer: warm-up of \"{}\" took {:.0f} ms ({} draws)", loader->target(),
                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),

@@ -72,9 +72,11 @@ class Renderer : public EngineService {
     bool hasContext() const { return backend_ != nullptr; }
     GlApi api() const { return api_; }
     std::filesystem::path shaderDir;
-    // A scene where the player picks finishes (the garage) sets this: its warm-up frame also builds
-    // every car paint's hologram variant, so the first hologram shown does not compile in play.
-    bool warmUpHologramVariants = false;
+    // Set by the builder of a scene where the player picks finishes (the garage): its warm-up frame also
+    // builds each car paint's variants with a finish's texture and with a hologram, so the first
+    // camouflage or hologram shown does not compile in play. Cleared after that warm-up, so other scenes
+    // do not pay for variants they never show.
+    bool warmUpFinishVariants = false;
 
     void SetDrawableSize(glm::ivec2 pixels) { drawableSize_ = glm::max(pixels, glm::ivec2(1)); }
     glm::ivec2 drawableSize() const { return drawableSize_; }

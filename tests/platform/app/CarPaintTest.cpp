@@ -245,7 +245,7 @@ TEST_P(CarPaintTest, GlossAndTintPropertiesEachRead) {
     }
 }
 
-TEST_P(CarPaintTest, TheWarmUpBuildsHologramVariantsOnlyWhereAsked) {
+TEST_P(CarPaintTest, TheWarmUpBuildsFinishVariantsOnlyWhereAskedAndOnce) {
     Renderer& r = Renderer::Get();
     for (const bool asked : {false, true}) {
         SCOPED_TRACE(asked ? "asked" : "not asked");
@@ -253,28 +253,29 @@ TEST_P(CarPaintTest, TheWarmUpBuildsHologramVariantsOnlyWhereAsked) {
         r.DetachContext();
         ASSERT_TRUE(r.AttachContext(GetParam()));
         r.SetDrawableSize(window_->drawableSize());
-        r.warmUpHologramVariants = asked;
         MeshRenderer* body = nullptr;
         engine().SetBuildList(
             {{"boot", [](SceneBuild&) {}},
              {"yard", [&](SceneBuild&) {
+                  Renderer::Get().warmUpFinishVariants = asked;
                   GameObject::Create("camera").AddComponent<Camera>().transform().SetPosition({0, 0, -4});
-                  auto paint = Material::Create(ShaderKind::CarPaint, "paint");
-                  body = &Ball(paint);
+                  body = &Ball(Material::Create(ShaderKind::CarPaint, "paint"));
               }}});
         SceneLoader& loader = engine().GetService<SceneLoader>();
         ASSERT_TRUE(loader.LoadScene("yard"));
         for (int i = 0; i < 20 && loader.isLoading(); ++i) Frames(1);
         ASSERT_FALSE(loader.isLoading());
         ASSERT_NE(body, nullptr);
+        EXPECT_FALSE(r.warmUpFinishVariants) << "the next scene's warm-up does not pay for it";
         LogCapture log;
+        body->SetMaterial(0, Finish(0.0f, {0, 0}, 0.0f));  // a camouflage: a texture, still
+        Frames(1);
         body->SetMaterial(0, Finish(1.0f, {0, 0}, 0.5f));
         Frames(1);
         EXPECT_EQ(log.Contains("car paint shader was first needed in play"), !asked);
         Destroy(body->gameObject());
         Frames(1);
     }
-    r.warmUpHologramVariants = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, CarPaintTest, ::testing::Values(GlApi::Gl33, GlApi::Gles3),
