@@ -6,6 +6,7 @@
 
 #include "CustomizerFixture.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/SceneLoader.h"
 
 namespace tv {
 namespace {
@@ -260,6 +261,21 @@ TEST_F(CustomizerFrameTest, QuittingInsideTheCustomizeMenuPutsTheSnapshotsBack) 
     c.host.customizeMenu->SetActive(false);
     c.OnApplicationQuit();
     EXPECT_EQ(look()->glassMaterial()->color(), (Color{1, 0, 0, 1})) << "the customize menu is closed";
+}
+
+class CustomizerSceneTest : public test::EngineFixture {};
+
+TEST_F(CustomizerSceneTest, TheDrivingSceneKeepsNoCustomizer) {
+    auto withCustomizer = [](SceneBuild&) {
+        GameObject::Create("CarCustomizer").AddComponent<CarCustomizer>();
+    };
+    engine().SetBuildList({{"boot", nullptr}, {"garage", withCustomizer}, {"drive", withCustomizer}});
+    for (const char* scene : {"garage", "drive"}) {
+        ASSERT_TRUE(SceneLoader::Load(scene));
+        for (int i = 0; i < 60 && engine().GetService<SceneLoader>().isLoading(); ++i) Frames(1);
+        Frames(2);
+        EXPECT_EQ(CarCustomizer::TryInstance() != nullptr, std::string(scene) == "garage") << scene;
+    }
 }
 
 }  // namespace
