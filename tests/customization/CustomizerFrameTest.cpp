@@ -70,6 +70,31 @@ TEST_F(CustomizerFrameTest, ApplyingTwiceLeavesOneYesHandlerAndOnePayment) {
     EXPECT_EQ(Cash(), kStartCash - 2500);
 }
 
+TEST_F(CustomizerFrameTest, ADiamondPurchasePaysInDiamondsUnderTheDiamondIcon) {
+    CarCustomizer& c = customizer();
+    CarCustomizer::Purchase p;
+    p.price = 1500;
+    p.currency = CustomizerCurrency::Diamonds;
+    p.changed = [] { return true; };
+    p.save = [this] { Prefs().SetInt(Key(keys::car::kCamouflageProIndex), 22); };
+    p.confirm = [&] { c.ConfirmPurchase(p); };
+    p.positiveKey = "ProCamouflagePositive";
+
+    SetWallet(0, 1499);
+    c.ApplyPurchase(p);
+    EXPECT_EQ(host().bankOpened, 1) << "cash does not count for a diamond price";
+    SetWallet(0, 1500);
+    c.ApplyPurchase(p);
+    ASSERT_TRUE(host().dialogOpen);
+    EXPECT_EQ(host().icon, "diamond");
+    EXPECT_EQ(priceLabel().text(), "1,500");
+    PressYes();
+    EXPECT_EQ(Diamonds(), 0);
+    EXPECT_EQ(Cash(), 0);
+    EXPECT_EQ(Prefs().GetInt(Key(keys::car::kCamouflageProIndex)), 22);
+    EXPECT_EQ(InfoText(), Loc().Get("ProCamouflagePositive"));
+}
+
 TEST_F(CustomizerFrameTest, ShortOfMoneyOpensTheBankAndChangesNothing) {
     const float saved = SavedFrontCamber();
     SetWallet(2499, 1000);
