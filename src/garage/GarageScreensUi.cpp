@@ -14,6 +14,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundLibrary.h"
 #include "platform/localization/Localization.h"
+#include "platform/ui/LayoutGroup.h"
 
 namespace tv::garage_ui {
 namespace {
@@ -53,8 +54,9 @@ const std::array<RowDef, 6> kRows{{
 constexpr glm::vec2 kCustomizePanelSize{640.0f, 720.0f};
 constexpr float kCustomizePanelY = -50.0f;
 constexpr glm::vec2 kEntrySize{560.0f, 100.0f};
-constexpr float kEntryTop = -120.0f;
-constexpr float kEntryStep = 116.0f;
+constexpr float kEntryTop = 120.0f;  // under the title
+constexpr float kEntryGap = 16.0f;
+constexpr float kEntryBottom = 36.0f;
 constexpr float kEntryIconSize = 56.0f;
 
 enum class CustomizeGlyph : std::uint8_t {
@@ -467,11 +469,11 @@ void BuildCustomizeScreen(ui::RectTransform& safe, ScreenManager& screens, Scree
            &ScreenManager::OpenCarProWheelPaint},
           {"CaliperMenuButton",
            CustomizeGlyph::Caliper,
-           {"CustomizeCaliperColor", "Caliper colour"},
+           {"CustomizeCaliperColor", "Caliper color"},
            &ScreenManager::OpenCarCaliperPaint},
           {"OpenCarWheelColorPaint",
            CustomizeGlyph::RimColor,
-           {"CustomizeRimColor", "Rim colour"},
+           {"CustomizeRimColor", "Rim color"},
            &ScreenManager::OpenCarWheelColorPaint}}},
         {"customizeDecalsPanel",
          {"CustomizeDecalsTitle", "Decals"},
@@ -497,14 +499,20 @@ void BuildCustomizeScreen(ui::RectTransform& safe, ScreenManager& screens, Scree
         Place(panel, AnchorPreset::Right, {0.0f, kCustomizePanelY});
         panel.transform().SetLocalScale({1.0f, 0.0f, 1.0f});
         Transform& p = panel.transform();
-        Place(Label(p, "titleText", def.title, style::kFontTitle, true,
-                    {kCustomizePanelSize.x - 80.0f, 70.0f}, ui::TextAlign::Left),
-              AnchorPreset::Top, {0.0f, -30.0f});
+        // The entries stack under the title and the panel fits them: a hidden entry (the caliper's,
+        // on a rim without one) leaves no gap.
+        ui::VerticalLayoutGroup& stack = panel.gameObject().AddComponent<ui::VerticalLayoutGroup>();
+        stack.padding = {0.0f, 0.0f, kEntryTop, kEntryBottom};
+        stack.spacing = kEntryGap;
+        stack.childAlignment = ui::Alignment::Top;
+        stack.fitContent = true;
+        ui::Label& title = Label(p, "titleText", def.title, style::kFontTitle, true,
+                                 {kCustomizePanelSize.x - 80.0f, 70.0f}, ui::TextAlign::Left);
+        Place(title, AnchorPreset::Top, {0.0f, -30.0f});
+        title.gameObject().AddComponent<ui::LayoutElement>().ignoreLayout = true;
         SameFontSize& captions = panel.gameObject().AddComponent<SameFontSize>();
-        for (std::size_t i = 0; i < def.entries.size(); ++i) {
-            const Entry& e = def.entries[i];
+        for (const Entry& e : def.entries) {
             ui::Button& b = MenuEntry(p, e.name, e.glyph, e.caption, e.subMenu, captions);
-            Place(b, AnchorPreset::Top, {0.0f, kEntryTop - kEntryStep * static_cast<float>(i)});
             OnClick(b, screens, e.op);
             if (std::string(e.name) == "CaliperMenuButton")
                 refs.CaliperMenuButton = Ref<GameObject>(b.gameObject());
