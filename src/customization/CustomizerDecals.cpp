@@ -312,9 +312,10 @@ void SaveBodyFinish(CarCustomizer& c, const FinishEditor& e) {
     c.*(e.snapshot) = c.*(e.shown);
 }
 
-// The rims' pro camouflage replaces the rims material, so the installed rim's saved colour goes.
+// The rims' pro camouflage replaces the rims material, so the installed rim's saved colour goes; the body
+// sticker on the plain paint goes with it, as with every finish purchase.
 void SaveProWheel(CarCustomizer& c) {
-    c.ActiveCustomization();  // carName
+    if (CarCustomization* cc = c.ActiveCustomization()) cc->DeleteDefaultMaterialSticker();
     PreferenceStore& prefs = Prefs();
     const int rim = SavedCarInt(c, keys::car::kActiveWheel);
     DeleteSavedColor(prefs, keys::RimWheelColor(c.carName, rim));

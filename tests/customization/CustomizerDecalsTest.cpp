@@ -369,7 +369,7 @@ TEST_F(CustomizerDecalsTest, RimProCamouflageEntryZeroAsksFiftyAndBackPutsThePla
     EXPECT_EQ(Diamonds(), kStartDiamonds);
 }
 
-TEST_F(CustomizerDecalsTest, BuyingARimProCamouflageDropsTheRimColourAndKeepsTheBodySticker) {
+TEST_F(CustomizerDecalsTest, BuyingARimProCamouflageDropsTheRimColourAndTheBodySticker) {
     BuyStickerOne(Color{1, 0, 0, 1});
     const int rim = Prefs().GetInt(Key(keys::car::kActiveWheel));
     SaveColor(Prefs(), keys::RimWheelColor(carName(), rim), glm::vec3(0.2f, 0.3f, 0.4f));
@@ -380,9 +380,10 @@ TEST_F(CustomizerDecalsTest, BuyingARimProCamouflageDropsTheRimColourAndKeepsThe
     EXPECT_EQ(Diamonds(), kStartDiamonds - 250);
     EXPECT_EQ(Prefs().GetInt(Key(keys::car::kCamouflageProWheelIndex)), 10);
     EXPECT_FALSE(HasSavedColor(Prefs(), keys::RimWheelColor(carName(), rim)));
-    // The rims' finish is no reason to lose the paid sticker on the body.
-    EXPECT_EQ(Prefs().GetInt(Key(keys::car::kStickerIndex)), 1);
-    EXPECT_EQ(Body().GetTexture("_1Decal"), look()->Sticker(1));
+    // Like every finish purchase, it takes the sticker off the plain paint and deletes its keys.
+    EXPECT_FALSE(Prefs().HasKey(Key(keys::car::kStickerIndex)));
+    EXPECT_FALSE(HasSavedColor(Prefs(), keys::CarStickerColor(carName())));
+    EXPECT_EQ(Body().GetTexture("_1Decal"), nullptr);
 
     // Back with another rim finish on show puts the bought one back.
     customizer().SetCarProWheelCamouflageValue();
