@@ -150,12 +150,13 @@ CarModelParts BuildCarModel(const CarDescription& car, GameObject& root) {
 
     SurfaceBuilder body(kBodySlots), glass(1), lamps(kLampSlots), interior(1);
     // A decal of scale (length, height) / kStickerSizeM and offset (0, 0) is centred mid-car at door
-    // height, so the sticker's offset and its negation put it as far ahead as behind.
+    // height, so the sticker's offset and its negation put it as far ahead as behind. Images have their
+    // first row on top and read left to right on the car's right side (u grows towards the tail).
     const float length = shape.length, height = shape.height;
     const float doorY = 0.5f * (shape.sillY + shape.beltY);
     body.SetUvProjection([=](glm::vec3 p) {
-        return glm::vec2((p.z + 0.5f * kStickerSizeM) / length,
-                         (p.y - doorY + 0.5f * kStickerSizeM) / height);
+        return glm::vec2((0.5f * kStickerSizeM - p.z) / length,
+                         (doorY + 0.5f * kStickerSizeM - p.y) / height);
     });
     BuildLowerBody(shape, body);
     BuildCabin(shape, body, glass);

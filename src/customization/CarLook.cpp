@@ -22,7 +22,7 @@ namespace {
 
 // The body's decal mapping is centred mid-car at door height (content/CarModel.cpp, 0.7 m stickers):
 // this puts a sticker 0.4 m ahead of the middle at location +1 (the front door) and as far behind at -1.
-constexpr glm::vec2 kStickerPos{-0.4f / 0.7f, 0.0f};
+constexpr glm::vec2 kStickerPos{0.4f / 0.7f, 0.0f};
 // What the rims on sale wear until the player paints them.
 constexpr Color kCustomRimsColor{0.5f, 0.5f, 0.5f, 1.0f};
 
