@@ -383,6 +383,7 @@ void GlBackend::CollectItems(Renderer& r, const Camera& cam, const ViewSetup& vi
             it.receiveShadows = mr->receiveShadows;
             ChooseFeatures(it, lighting);
             auto& list = mat->transparent() ? transparent_ : opaque_;
+            const std::size_t firstOfMine = list.size();
             list.push_back(it);
             // Point lights come and go as the car drives by a lamp: warm both ways.
             if (everything && lighting.pointCount > 0 &&
@@ -392,12 +393,17 @@ void GlBackend::CollectItems(Renderer& r, const Camera& cam, const ViewSetup& vi
                 list.push_back(it);
             }
             if (everything && r.warmUpFinishVariants && it.program == ShaderProgramId::CarPaint) {
-                // A finish always brings its texture; a hologram is a finish that moves.
+                // A finish always brings its texture; a hologram is a finish that moves. Both point
+                // light states pushed above get their twins.
                 using namespace shader_features;
-                const std::uint32_t own = it.features;
-                for (std::uint32_t add : {kMainTexture, kMainTexture | kHologram}) {
-                    it.features = own | add;
-                    if (it.features != own) list.push_back(it);
+                const std::size_t pushed = list.size();
+                for (std::size_t k = firstOfMine; k < pushed; ++k) {
+                    DrawItem twin = list[k];
+                    const std::uint32_t own = twin.features;
+                    for (std::uint32_t add : {kMainTexture, kMainTexture | kHologram}) {
+                        twin.features = own | add;
+                        if (twin.features != own) list.push_back(twin);
+                    }
                 }
             }
         }

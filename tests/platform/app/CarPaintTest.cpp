@@ -260,6 +260,11 @@ TEST_P(CarPaintTest, TheWarmUpBuildsFinishVariantsOnlyWhereAskedAndOnce) {
                   Renderer::Get().warmUpFinishVariants = asked;
                   GameObject::Create("camera").AddComponent<Camera>().transform().SetPosition({0, 0, -4});
                   body = &Ball(Material::Create(ShaderKind::CarPaint, "paint"));
+                  // The studio's lamps: the warm-up builds each variant with and without them.
+                  auto& lamp = GameObject::Create("lamp").AddComponent<Light>();
+                  lamp.type = LightType::Point;
+                  lamp.rangeM = 4.0f;
+                  lamp.transform().SetPosition({0, 1.5f, -1.5f});
               }}});
         SceneLoader& loader = engine().GetService<SceneLoader>();
         ASSERT_TRUE(loader.LoadScene("yard"));
