@@ -34,6 +34,17 @@ MeshRenderer* RimRenderer(const VehicleWheel& wheel) {
     return mesh ? mesh->gameObject().GetComponent<MeshRenderer>() : nullptr;
 }
 
+// The combined bounds of the rim's renderers in the wheel model's own frame: a world box of a wheel
+// turned with the car grows (up to 5 % at 70 degrees), and the car would ride on a wrong radius.
+Bounds BoundsInFrameOf(const GameObject& rim, const Transform& frame) {
+    const glm::mat4 toFrame = frame.worldToLocalMatrix();
+    Bounds b;
+    for (MeshRenderer* r : rim.GetComponentsInChildren<MeshRenderer>(true)) {
+        b.Encapsulate(r->localBounds().Transformed(toFrame * r->transform().localToWorldMatrix()));
+    }
+    return b;
+}
+
 void SetColor(const std::shared_ptr<Material>& m, Color c) {
     if (m) m->SetColorMain(c);
 }
@@ -124,7 +135,7 @@ void CarWheels::ChangeWheels(VehicleController* vehicle, int entry, bool applyRa
         GameObject& rim =
             content::MountRim(model->transform(), wheels[static_cast<std::size_t>(entry)], fit, material);
         if (applyRadius) {
-            const Bounds bounds = RenderBoundsOf(rim, true);
+            const Bounds bounds = BoundsInFrameOf(rim, model->transform());
             if (!bounds.empty()) {
                 const glm::vec3 e = bounds.extents();
                 wheel->radius = std::max({e.x, e.y, e.z});

@@ -72,6 +72,22 @@ TEST_F(CarWheelsTest, FirstStartSavesTheAssembledRimAndMountsItScaledAndTurnedOn
     EXPECT_NEAR(car.wheel(0)->radius, ShippedCar(kCar).dimensions.wheelRadiusM, 0.01f);
 }
 
+TEST_F(CarWheelsTest, RimsGoOnTheirOwnCarWhateverItsHeadingAndWhicheverCarIsActive) {
+    SetInt(kCar, keys::car::kActiveWheel, 4);
+    VehicleController& other = BuildAndShow("ORKA");
+    const std::shared_ptr<Mesh> otherRim = MountedRimMesh(other, 0);
+    VehicleController& car = Build(kCar);
+    car.transform().SetLocalRotation(glm::angleAxis(glm::radians(70.0f), glm::vec3(0, 1, 0)));
+    // Shown while the other car is still the active player vehicle.
+    car.gameObject().SetActive(true);
+    Seconds(0.3);
+    EXPECT_EQ(MountedRimMesh(car, 0), content::RimMesh(Wheels(car).wheels[4]));
+    EXPECT_EQ(MountedRimMesh(other, 0), otherRim);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(car.wheel(i)->radius, ShippedCar(kCar).dimensions.wheelRadiusM, 0.005f) << i;
+    }
+}
+
 TEST_F(CarWheelsTest, PreviewButtonsStayInsideTheList) {
     CarCustomizer& editors = WithEditors();
     editors.wheelPrevButton = Ref<ui::Button>(&ui::CreateButton(caliperEntry().transform(), "prev", "<"));
