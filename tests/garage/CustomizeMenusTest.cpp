@@ -93,15 +93,16 @@ TEST_F(CustomizeMenusTest, BackOnASubPanelWaitsForItsOpeningThenReturnsToTheMain
     EXPECT_EQ(cam().coveringPanel.get(), nullptr);
 }
 
-TEST_F(CustomizeMenusTest, ATapOnTheOtherSubPanelWhileOneOpensLeavesOnlyTheLastOpen) {
+TEST_F(CustomizeMenusTest, APanelMoveStartedWhileAnotherRunsReplacesIt) {
     Click("OpenCustomizeMenu");
     Click("OpenPaintMenu", 1);
     Click("OpenDecalsMenu");
     EXPECT_EQ(OpenPanels(), "001");
-    Click("backButton");
-    EXPECT_EQ(OpenPanels(), "100");
+    // Back to the main panel and at once back home: the main panel's reopening stops with the menu.
+    Click("backButton", 1);
     Click("backButton");
     EXPECT_TRUE(IsActive("homeScreen"));
+    EXPECT_EQ(OpenPanels(), "000") << "the menu opens from closed panels next time";
 }
 
 // Every editor: where it opens from, the camera it asks for, and where back takes the player.
