@@ -77,6 +77,7 @@ class ChoiceGrid : public Component {
 // component's rect.
 ChoiceGrid& BuildChoiceGrid(Transform& parent, const std::string& name, const ChoiceGridOptions& options);
 
+inline constexpr float kCellGap = 12.0f;
 // The cell size a grid of this kind uses (pro cells are taller: tier and price rows).
 glm::vec2 ChoiceCellSize(GridPrices prices);
 

@@ -1,5 +1,6 @@
 // The decal editors: sticker (previous/next, location, tint from the colour picker), and the hologram,
 // camouflage, pro camouflage and pro rim camouflage grids.
+#include <algorithm>
 #include <array>
 
 #include "content/Decals.h"
@@ -16,8 +17,9 @@ namespace style = ui::style;
 
 constexpr float kGridTop = 92.0f;
 constexpr glm::vec2 kGridSize{532.0f, 470.0f};
-constexpr glm::vec2 kProGridSize{532.0f, 460.0f};
-constexpr float kFeatureY = 212.0f;  // the tier name, above the price row
+constexpr glm::vec2 kProGridSize{532.0f, 438.0f};  // its panel is kSidePanel high
+constexpr float kFeatureY = 212.0f;                // the tier name, above the price row
+constexpr int kColumns = 4;
 
 struct GridEditor {
     const char* screenName;
@@ -42,15 +44,26 @@ struct BuiltGrid {
     ui::Label* price = nullptr;
 };
 
+// Below the grid: the tier line (pro grids), the price row and the apply button.
+constexpr float kBelowGrid = 270.0f;
+
 BuiltGrid BuildGridEditor(Transform& root, const GridEditor& e, CarCustomizer& c) {
-    EditorScreen s = SidePanel(root, e.screenName, e.title);
+    const int count = content::DecalCatalogue::Get().Count(e.kind);
+    glm::vec2 gridSize = e.prices == GridPrices::None ? kGridSize : kProGridSize;
+    // A short list gets a panel that fits its rows; a long one scrolls.
+    const glm::vec2 cell = ChoiceCellSize(e.prices);
+    const int rows = (count + kColumns - 1) / kColumns;
+    gridSize.y = std::min(gridSize.y, std::max(cell.y, float(rows) * (cell.y + kCellGap) - kCellGap));
+    EditorScreen s =
+        SidePanel(root, e.screenName, e.title, {kSidePanel.x, kGridTop + gridSize.y + kBelowGrid});
     Transform& p = *s.panel;
     Ref<CarCustomizer> ref(c);
     ChoiceGridOptions o;
     o.kind = e.kind;
-    o.count = content::DecalCatalogue::Get().Count(e.kind);
+    o.count = count;
     o.prices = e.prices;
-    o.size = e.prices == GridPrices::None ? kGridSize : kProGridSize;
+    o.size = gridSize;
+    o.columns = kColumns;
     o.onChoose = [ref, choose = e.choose](int i) {
         if (CarCustomizer* cc = ref.get()) (cc->*choose)(i);
     };
@@ -68,7 +81,7 @@ BuiltGrid BuildGridEditor(Transform& root, const GridEditor& e, CarCustomizer& c
 
 void BuildSticker(Transform& root, ScreenManagerRefs& refs, CarCustomizer& c,
                   std::vector<Ref<ui::Label>>& prices) {
-    EditorScreen s = SidePanel(root, "carDecalsMenu", text::kSticker, {kSidePanel.x, 560.0f});
+    EditorScreen s = SidePanel(root, "carDecalsMenu", text::kSticker, {kSidePanel.x, 610.0f});
     refs.carDecalsMenu = Ref<GameObject>(*s.screen);
     Transform& p = *s.panel;
     ui::Label& hint = Label(p, "colorHint", text::kColorHint, style::kFontSmall, false,

@@ -65,7 +65,8 @@ struct PriceRow {
 // The bottom of an editor panel: the price with its currency (banknote and "$ ", or a gem) above the
 // apply button.
 PriceRow PriceAndApply(Transform& panel, const std::string& buttonName, const std::string& priceName,
-                       bool diamonds, const std::string& priceText, const Text& caption = text::kApply);
+                       bool diamonds, const std::string& priceText, const Text& caption = text::kApply,
+                       IconShape icon = IconShape::Brush);
 
 // A captioned slider across the panel at `y` (from the panel's top).
 ui::Slider& SliderRow(Transform& panel, const std::string& name, const Text& caption, float y, float min,

@@ -19,7 +19,7 @@ using ui::AnchorPreset;
 namespace style = ui::style;
 
 constexpr float kTitleHeight = 80.0f;
-constexpr float kRowStep = 130.0f;
+constexpr float kRowStep = 118.0f;
 constexpr float kSliderWidth = kSidePanel.x - 2.0f * kPanelPadding - 20.0f;
 constexpr glm::vec2 kPaintPanel{kSidePanel.x, 470.0f};
 
@@ -147,8 +147,8 @@ void BuildSuspension(Transform& root, ScreenManagerRefs& refs, CarCustomizer& c,
         r.field = Ref<ui::Slider>(slider);
         y -= kRowStep;
     }
-    PriceRow row =
-        PriceAndApply(p, "camberinstallButton", "camberPrice", false, CashText(c.CamberAndSuspansionPrice));
+    PriceRow row = PriceAndApply(p, "camberinstallButton", "camberPrice", false,
+                                 CashText(c.CamberAndSuspansionPrice), text::kApply, IconShape::Wrench);
     c.camberinstallButton = Ref<GameObject>(row.apply->gameObject());
     OnClick(*row.apply, c, &CarCustomizer::SetInstallCamberAndSuspansion);
     prices[0] = Ref<ui::Label>(*row.price);
@@ -228,7 +228,7 @@ EditorScreen SidePanel(Transform& root, const std::string& screenName, const Tex
 }
 
 PriceRow PriceAndApply(Transform& panel, const std::string& buttonName, const std::string& priceName,
-                       bool diamonds, const std::string& priceText, const Text& caption) {
+                       bool diamonds, const std::string& priceText, const Text& caption, IconShape icon) {
     const float width = kSidePanel.x - 2.0f * kPanelPadding;
     ui::RectTransform& row = ui::CreateRect(panel, priceName + "Row", {width, 64.0f});
     Place(row, AnchorPreset::Bottom, {0.0f, 140.0f});
@@ -238,12 +238,12 @@ PriceRow PriceAndApply(Transform& panel, const std::string& buttonName, const st
     price.SetText(priceText);
     price.color = diamonds ? style::kDiamond : style::kCash;
     // Icon and amount as one group centred in the row.
-    Place(price, AnchorPreset::Center, {width * 0.25f - 60.0f + kIconGap * 0.5f, 0.0f});
+    Place(price, AnchorPreset::Center, {width * 0.25f - 60.0f + kIconGap, 0.0f});
     Place(Icon(row.transform(), diamonds ? "gemIcon" : "cashIcon",
                diamonds ? IconShape::Gem : IconShape::Banknote, kIcon,
                diamonds ? style::kDiamond : style::kCash),
           AnchorPreset::Center, {-60.0f - kIcon * 0.5f, 0.0f});
-    ui::Button& apply = IconButton(panel, buttonName, diamonds ? IconShape::Gem : IconShape::Brush, caption,
+    ui::Button& apply = IconButton(panel, buttonName, diamonds ? IconShape::Gem : icon, caption,
                                    {width - 40.0f, 110.0f}, kApplyFace);
     Place(apply, AnchorPreset::Bottom, {0.0f, kPanelPadding});
     return {&price, &apply};
