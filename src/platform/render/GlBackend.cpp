@@ -335,6 +335,7 @@ void GlBackend::RenderFrame(Renderer& r, RenderStats& stats, bool warmUp) {
     const GLuint sceneTarget = post ? sceneFbo_ : 0;
     EnsureShadowMap(q.shadowsEnabled ? q.shadowMapSize : 16);
     textMaterials_.clear();
+    finishStandIns_.clear();
 
     warmingUp_ = warmUp;
     if (warmUp) {

@@ -228,6 +228,11 @@ class GlBackend {
 
     std::vector<DrawItem> opaque_, transparent_, casters_;
     std::deque<Material> textMaterials_;
+    // The finish warm-up's copies of car paint with a stand-in finish texture, for one frame: llvmpipe
+    // (like a phone's driver) compiles per sampler state too, so the warm-up draws with a texture that
+    // samples as a finish's does (repeating, mipmapped).
+    std::deque<Material> finishStandIns_;
+    std::shared_ptr<Texture> finishStandInTexture_;
     std::vector<float> scratch_;
 };
 

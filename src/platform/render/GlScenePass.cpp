@@ -396,9 +396,18 @@ void GlBackend::CollectItems(Renderer& r, const Camera& cam, const ViewSetup& vi
                 // A finish always brings its texture; a hologram is a finish that moves. Both point
                 // light states pushed above get their twins.
                 using namespace shader_features;
+                if (!finishStandInTexture_) {
+                    Image img;
+                    img.width = img.height = 4;
+                    img.rgba.assign(4 * 4 * 4, 255);
+                    finishStandInTexture_ = Texture::Create(std::move(img), "finish stand-in");
+                }
+                Material& standIn = finishStandIns_.emplace_back(*mat);
+                standIn.SetTexture("_MainTex", finishStandInTexture_);
                 const std::size_t pushed = list.size();
                 for (std::size_t k = firstOfMine; k < pushed; ++k) {
                     DrawItem twin = list[k];
+                    twin.material = &standIn;
                     const std::uint32_t own = twin.features;
                     for (std::uint32_t add : {kMainTexture, kMainTexture | kHologram}) {
                         twin.features = own | add;
