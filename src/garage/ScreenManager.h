@@ -58,7 +58,7 @@ struct ScreenManagerRefs {
     Ref<GameObject> testDriveButton;
     Ref<ShopManager> shopManager;
     Ref<ui::Image> FadeImage;
-    Ref<GameObject> numberField;  // optional: the customize editors' plate field, not built yet
+    Ref<GameObject> numberField;  // optional: the plate editor's field (its vertical scale grows)
     Ref<GameObject> ModeScreen;
     Ref<GameObject> ModeScreenContent;  // its vertical scale starts at 0
     AudioClipPtr menuMove;              // optional: no sound without
