@@ -181,7 +181,7 @@ TEST_F(CarModelTest, MountRimReplacesTheFirstChildAndSharesMeshes) {
     };
     EXPECT_EQ(rimMeshOf(pa), rimMeshOf(pb));
     EXPECT_EQ(tyreOf(pa), tyreOf(pb));
-    EXPECT_NE(pa.paint, pb.paint) << "each car has its own paint";
+    EXPECT_EQ(pa.paint, pb.paint) << "a car's materials are its own for the run, shared by every copy";
 
     Transform& wheel = pa.wheels[0]->transform();
     Ref<GameObject> old(wheel.GetChild(0).gameObject());
