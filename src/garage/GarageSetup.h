@@ -1,10 +1,9 @@
 #pragma once
 // Builds the garage scene's content: the lit studio with its turntable, the garage camera with its orbit,
 // the managers (screens, showroom, stats sliders, wallet, advert service, customizer, thumbnail warm-up)
-// and the UI of every garage
-// screen, wired as the managers expect. The scene adds what other modules own (the settings screen
-// under settingsParent, the music player). Object names follow the console's naming rule
-// (docs/garage.md lists them).
+// and the UI of every garage screen, wired as the managers expect. The scene adds what other modules own
+// (the settings screen under settingsParent, the music player). Object names follow the console's naming
+// rule (docs/garage.md lists them).
 #include <string>
 
 #include "platform/engine/Ref.h"
