@@ -3,6 +3,7 @@
 // plate editor's field.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "customization/CustomizerFixture.h"
 #include "garage/CameraRotate.h"
 #include "platform/input/InputService.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh3D.h"
 #include "platform/ui/InputField.h"
 
@@ -291,6 +293,31 @@ TEST_F(CustomizeMenusTest, ThePlateFieldGrowsLateAndShrinksBeforeItsEditorHides)
     Seconds(2.0);
     EXPECT_FALSE(plateMenu.activeSelf());
     EXPECT_EQ(fieldScale(), 0.0f);
+}
+
+TEST_F(CustomizeMenusTest, ThePlateViewTakesItsPitchFromTheBodysWorldBox) {
+    Transform& root = car().transform();
+    const glm::vec3 home = root.position();
+    // Where the box's right edge passes 1.51 the pitch comes from its top instead.
+    for (float shiftX : {0.0f, 2.0f}) {
+        SCOPED_TRACE(shiftX);
+        root.SetPosition(home + glm::vec3(shiftX, 0.0f, 0.0f));
+        LogCapture log;
+        Click("OpenCustomizeMenu");
+        Click("OpenDecalsMenu");
+        Click("OpenCarNumberPlateEdit");
+        const Bounds box = On<CarCustomization>().carBodyMesh->bounds();
+        ASSERT_FALSE(box.empty());
+        EXPECT_TRUE(log.Contains(" deger: " + fmt::format("{}", box.max.x)));
+        const float from = box.max.x < 1.51f ? box.max.x : box.max.y;
+        EXPECT_EQ(shiftX > 0.0f, box.max.x >= 1.51f) << "the fixture reaches both sides of the rule";
+        EXPECT_TRUE(screens().isCamSetPosition);
+        EXPECT_EQ(cam().rotationX, std::trunc(from));
+        EXPECT_EQ(cam().rotationY, 360.0f);
+        EXPECT_FLOAT_EQ(cam().setDesiredDistance, 4.15f);
+        for (int i = 0; i < 3; ++i) Click("backButton");
+        ASSERT_TRUE(IsActive("homeScreen"));
+    }
 }
 
 TEST_F(CustomizeMenusTest, APresetStoredInFreeOrbitIsFollowedOnlyOnceAFixedViewAsksWithoutItsOwn) {
