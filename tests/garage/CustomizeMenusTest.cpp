@@ -252,6 +252,34 @@ TEST_F(CustomizeMenusTest, BackingOutOfAnEditorPutsTheSavedLookBack) {
     EXPECT_EQ(stats.numberPlate->text(), "VELK");
 }
 
+// The customizer reaches the dialog, the bank and the wallet through the garage: a purchase made on
+// the screens, and back closing the dialog before it leaves the editor.
+TEST_F(CustomizeMenusTest, AnEditorsPurchaseGoesThroughTheGaragesDialogAndBank) {
+    wallet().cashAmount = 1000;
+    CarCustomization& look = On<CarCustomization>();
+    Click("OpenCustomizeMenu");
+    Click("OpenPaintMenu");
+    Click("OpenCarPaint");
+    look.bodyMaterial()->SetColorMain({0.0f, 0.2f, 1.0f, 1.0f});
+    Click("bodyColorApplyButton");
+    EXPECT_TRUE(IsActive("confirmationMenu"));
+    EXPECT_EQ(TextOf("confirmPriceTxt"), "1,000");
+    Escape();
+    EXPECT_FALSE(IsActive("confirmationMenu")) << "back closes the dialog first";
+    EXPECT_TRUE(IsActive("carBodyColorMenu"));
+    Click("bodyColorApplyButton");
+    Click("YesConfirmButton");
+    EXPECT_FALSE(IsActive("confirmationMenu"));
+    EXPECT_EQ(wallet().cashAmount, 0);
+
+    look.bodyMaterial()->SetColorMain({1.0f, 0.2f, 0.0f, 1.0f});
+    Click("bodyColorApplyButton");
+    EXPECT_TRUE(IsActive("bankScreen")) << "too little cash";
+    Click("BankScreenClose");
+    EXPECT_TRUE(IsActive("carBodyColorMenu"));
+    EXPECT_FALSE(IsActive("homeScreen"));
+}
+
 TEST_F(CustomizeMenusTest, ThePlateFieldGrowsLateAndShrinksBeforeItsEditorHides) {
     GameObject& field = *screens().numberField;
     GameObject& plateMenu = *screens().carNumberPlateMenu;
