@@ -76,6 +76,7 @@ class CustomizeBench {
         o.seed = 1;
         o.width = args_.width;
         o.height = args_.height;
+        o.ads = tv::AdsMode::None;  // no consent form over the garage
         session_ = std::make_unique<tv::GameSession>(o, nullptr, sink_);
         if (!session_->ok() || !session_->window()) return Fail("no window (see the log)");
         window_ = session_->window();
@@ -93,8 +94,8 @@ class CustomizeBench {
         if (!Click("OpenCustomizeMenu")) return Fail("no customize screen");
         Frames(40);
 
-        std::printf("%-20s %8s %22s %22s %22s\n", "grid", "idle ms", "open first/max (+)",
-                    "press first/max (+)", "again first/max (+)");
+        std::printf("%-20s %15s %15s %19s %19s   (ms; + is over the idle median)\n", "grid", "idle med/p90",
+                    "open 1st/max", "press med/max", "again med/max");
         for (const Grid& g : kGrids) {
             if (!Click(g.panelButton)) return Fail(std::string("no ") + g.panelButton);
             Frames(40);
@@ -103,24 +104,27 @@ class CustomizeBench {
             Frames(120);
             if (!Click("backButton")) return Fail("no back button in " + std::string(g.label));
             Frames(40);
-            const double idleAround = Median(Measure(30));
+            std::vector<double> idle = Measure(30);
             if (!Click(g.opener)) return Fail(std::string("no ") + g.opener);
             const std::vector<double> open = Measure(30);
-            const double idleIn = Median(Measure(30));
-            double first[2] = {0, 0}, longest[2] = {0, 0};
+            const std::vector<double> idleIn = Measure(30);
+            idle.insert(idle.end(), idleIn.begin(), idleIn.end());
+            // The frame right after each press: the first round shows each finish for the first time
+            // (its texture goes to the GPU), the second shows them again.
+            std::vector<double> pressed[2];
             for (int round = 0; round < 2; ++round)
                 for (int i = 1; i <= args_.presses; ++i) {
                     const std::string cell = std::string(g.grid) + "Cell" + std::to_string(i);
                     if (!Click(cell)) return Fail("no " + cell);
-                    const std::vector<double> press = Measure(10);
-                    first[round] = std::max(first[round], press.front());
-                    longest[round] = std::max(longest[round], *std::max_element(press.begin(), press.end()));
+                    pressed[round].push_back(Measure(10).front());
                 }
-            const double idle = std::min(idleAround, idleIn);
-            const double openMax = *std::max_element(open.begin(), open.end());
-            std::printf("%-20s %8.2f %7.2f/%6.2f (%+6.2f) %7.2f/%6.2f (%+6.2f) %7.2f/%6.2f (%+6.2f)\n",
-                        g.label, idle, open.front(), openMax, openMax - idle, first[0], longest[0],
-                        longest[0] - idle, first[1], longest[1], longest[1] - idle);
+            const double idleMed = Quantile(idle, 0.5);
+            const double openMax = Quantile(open, 1.0);
+            std::printf("%-20s %7.2f/%6.2f %7.2f/%6.2f %7.2f/%6.2f %+5.1f %7.2f/%6.2f %+5.1f\n", g.label,
+                        idleMed, Quantile(idle, 0.9), open.front(), openMax, Quantile(pressed[0], 0.5),
+                        Quantile(pressed[0], 1.0), Quantile(pressed[0], 0.5) - idleMed,
+                        Quantile(pressed[1], 0.5), Quantile(pressed[1], 1.0),
+                        Quantile(pressed[1], 0.5) - idleMed);
             std::fflush(stdout);
             // Back to the main panel: the editor, then its panel.
             if (!Click("backButton")) return Fail("no back button");
@@ -164,9 +168,10 @@ class CustomizeBench {
         for (int i = 0; i < n; ++i) out.push_back(Frame());
         return out;
     }
-    static double Median(std::vector<double> v) {
+    static double Quantile(std::vector<double> v, double q) {
+        if (v.empty()) return 0;
         std::sort(v.begin(), v.end());
-        return v.empty() ? 0 : v[v.size() / 2];
+        return v[std::min(v.size() - 1, std::size_t(q * double(v.size())))];
     }
 
     // One frame as the game runs it, its clock the last frame's length; returns its length in ms.
