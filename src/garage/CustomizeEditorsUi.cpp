@@ -199,15 +199,16 @@ void BuildPlate(Transform& root, ScreenManagerRefs& refs, CarCustomizer& c) {
 }
 
 void BuildInfoPopup(Transform& root, CarCustomizer& c) {
-    // Shown at twice this size (the frame scales it to 2, then back to 0): design at half size.
-    ui::Image& info = Panel(root, "infoScreen", {440.0f, 62.0f});
+    // Shown at twice this size (the frame scales it to 2, then back to 0): design at half size. Low in
+    // the middle, as the game's toasts, between the colour picker and the editor's panel.
+    ui::Image& info = Panel(root, "infoScreen", {300.0f, 62.0f});
     info.cornerRadius = 12.0f;
     info.shadowSize = 12.0f;
     info.accentLineThickness = 1.0f;
     info.raycastTarget = false;
-    Place(info, AnchorPreset::Top, {0.0f, -140.0f});
+    Place(info, AnchorPreset::Bottom, {0.0f, 190.0f});
     info.transform().SetLocalScale({0.0f, 0.0f, 1.0f});
-    ui::Label& text = Label(info.transform(), "infoText", {}, 22.0f, true, {420.0f, 56.0f});
+    ui::Label& text = Label(info.transform(), "infoText", {}, 22.0f, true, {284.0f, 56.0f});
     text.bestFitMinSize = 12.0f;
     c.infoScreen = Ref<GameObject>(info.gameObject());
     c.infoText = Ref<ui::Label>(text);
