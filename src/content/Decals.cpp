@@ -274,27 +274,37 @@ const DecalEntry* DecalCatalogue::Find(DecalKind kind, int index) const {
     return &l[std::size_t(index)];
 }
 
+Image DrawDecal(const DecalEntry& e) {
+    switch (e.kind) {
+        case DecalKind::Sticker:
+            return DrawSticker(e);
+        case DecalKind::Camouflage:
+            return DrawCamouflage(e);
+        case DecalKind::ProCamouflage:
+            return DrawProCamouflage(e);
+        case DecalKind::Hologram:
+            return DrawHologram(e);
+    }
+    return {};
+}
+
+bool DecalCatalogue::HasTexture(DecalKind kind, int index) const {
+    return textures_.count({int(kind), index}) != 0;
+}
+
 std::shared_ptr<Texture> DecalCatalogue::GetTexture(DecalKind kind, int index) {
+    const DecalEntry* e = Find(kind, index);
+    if (!e) return nullptr;
+    if (auto it = textures_.find({int(kind), index}); it != textures_.end()) return it->second;
+    return AdoptTexture(kind, index, DrawDecal(*e));
+}
+
+std::shared_ptr<Texture> DecalCatalogue::AdoptTexture(DecalKind kind, int index, Image image) {
     const DecalEntry* e = Find(kind, index);
     if (!e) return nullptr;
     auto& slot = textures_[{int(kind), index}];
     if (slot) return slot;
-    Image img;
-    switch (kind) {
-        case DecalKind::Sticker:
-            img = DrawSticker(*e);
-            break;
-        case DecalKind::Camouflage:
-            img = DrawCamouflage(*e);
-            break;
-        case DecalKind::ProCamouflage:
-            img = DrawProCamouflage(*e);
-            break;
-        case DecalKind::Hologram:
-            img = DrawHologram(*e);
-            break;
-    }
-    slot = Texture::Create(std::move(img), fmt::format("{}/{}", DecalKindName(kind), e->id));
+    slot = Texture::Create(std::move(image), fmt::format("{}/{}", DecalKindName(kind), e->id));
     // Stickers sit once on the body; finishes repeat across it.
     slot->wrap = kind == DecalKind::Sticker ? TextureWrap::Clamp : TextureWrap::Repeat;
     return slot;

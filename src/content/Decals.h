@@ -80,6 +80,11 @@ class DecalCatalogue : public EngineService {
 
     // The entry's full texture, drawn once; null outside the list.
     std::shared_ptr<Texture> GetTexture(DecalKind kind, int index);
+    // For drawing ahead on another thread (DrawDecal of a copy of the entry): whether the texture is
+    // there yet, and keeping such a picture as the entry's texture unless one already is (null outside
+    // the list). The catalogue itself is for the main thread only.
+    bool HasTexture(DecalKind kind, int index) const;
+    std::shared_ptr<Texture> AdoptTexture(DecalKind kind, int index, Image image);
     // A finish (camouflage, pro camouflage, hologram) as a body or rim material: CarPaint with the
     // texture in "_MainTex", the entry's gloss and metal; holograms also carry "_HueShiftSpeed",
     // "_ScrollSpeedX", "_ScrollSpeedY" and "_FresnelStrength". Shared: clone before changing. Null for
@@ -110,6 +115,8 @@ Image DrawSticker(const DecalEntry& e);
 Image DrawCamouflage(const DecalEntry& e);
 Image DrawProCamouflage(const DecalEntry& e);
 Image DrawHologram(const DecalEntry& e);
+// The entry's full picture by its kind; touches nothing shared, so any thread may call it.
+Image DrawDecal(const DecalEntry& e);
 bool IsKnownDecalGenerator(DecalKind kind, std::string_view generator);
 
 }  // namespace tv::content

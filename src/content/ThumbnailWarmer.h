@@ -3,6 +3,7 @@
 // opening a grid for the first time costs no frame spike. Put one in a scene that shows the grids; it
 // removes itself once every thumbnail of the listed kinds is drawn.
 #include <cstddef>
+#include <memory>
 
 #include "platform/engine/Component.h"
 
@@ -14,13 +15,18 @@ class ThumbnailWarmer : public Component {
     float budgetMsPerFrame = 2.0f;
     int thumbnailPx = kThumbnailPx;
 
+    ThumbnailWarmer();
+    ~ThumbnailWarmer() override;
     void Update() override;
+    void OnDestroy() override;
     bool done() const { return done_; }
     std::size_t drawn() const { return drawn_; }
 
   private:
-    int kind_ = 0;
-    int index_ = 0;
+    // The full pictures are drawn on a thread of their own (a camouflage takes tens of milliseconds);
+    // a frame only takes what is ready and makes its thumbnails.
+    struct Ahead;
+    std::unique_ptr<Ahead> ahead_;
     std::size_t drawn_ = 0;
     bool done_ = false;
 };

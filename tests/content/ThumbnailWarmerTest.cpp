@@ -1,7 +1,10 @@
 // The thumbnail warm-up: every grid's thumbnail is drawn at the grids' size before the warmer removes
-// itself, spread over frames by its budget (at least one a frame, so any budget finishes).
+// itself; the full pictures are drawn off the main thread and a frame makes at most one thumbnail when
+// its budget is spent, a picture a grid drew meanwhile is kept, and a refused size draws nothing.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "content/Decals.h"
@@ -21,14 +24,17 @@ class ThumbnailWarmerTest : public test::EngineFixture {
         for (DecalKind k : kKinds) n += std::size_t(DecalCatalogue::Get().Count(k));
         return n;
     }
-    // Frames until the warmer is gone (capped); `drawnBefore` gets what it had drawn before each frame.
+    // Frames until the warmer is gone (at most a minute: the pictures take their time on the warmer's
+    // thread); `drawnBefore` gets what it had made before each frame.
     int RunUntilGone(GameObject& g, std::vector<std::size_t>* drawnBefore = nullptr) {
         int frames = 0;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         while (ThumbnailWarmer* w = g.GetComponent<ThumbnailWarmer>()) {
-            if (frames > 1000) break;
+            if (std::chrono::steady_clock::now() > until) break;
             if (drawnBefore) drawnBefore->push_back(w->drawn());
             Frames(1);
             ++frames;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return frames;
     }
@@ -43,37 +49,60 @@ class ThumbnailWarmerTest : public test::EngineFixture {
     }
 };
 
-TEST_F(ThumbnailWarmerTest, DrawsEveryThumbnailThenRemovesItself) {
+TEST_F(ThumbnailWarmerTest, DrawsEveryThumbnailThenRemovesItselfKeepingWhatAGridDrewMeanwhile) {
     auto& cat = DecalCatalogue::Get();
     ASSERT_EQ(cat.error(), "");
     ASSERT_GT(ThumbnailCount(), 90u);
+    // One picture there before the warmer starts, one asked for by a grid while it works.
+    const auto before = cat.GetTexture(DecalKind::Hologram, 2);
     GameObject& g = engine().CreateObject("warmer", nullptr);
-    auto& warmer = g.AddComponent<ThumbnailWarmer>();
-    warmer.budgetMsPerFrame = 1e6f;
-    EXPECT_EQ(RunUntilGone(g), 1);
+    g.AddComponent<ThumbnailWarmer>().budgetMsPerFrame = 1e6f;
+    Frames(1);
+    const auto meanwhile = cat.GetTexture(DecalKind::ProCamouflage, 40);
+    RunUntilGone(g);
+    EXPECT_EQ(g.GetComponent<ThumbnailWarmer>(), nullptr);
     EXPECT_TRUE(AllCached(ThumbnailWarmer::kThumbnailPx));
+    EXPECT_EQ(cat.GetTexture(DecalKind::Hologram, 2), before);
+    EXPECT_EQ(cat.GetTexture(DecalKind::ProCamouflage, 40), meanwhile);
 }
 
-TEST_F(ThumbnailWarmerTest, ANoBudgetDrawsOneAFrameAndARefusedSizeFinishesAtOnce) {
+TEST_F(ThumbnailWarmerTest, ANoBudgetMakesOneAFrameAndARefusedSizeDrawsNothing) {
     struct Case {
         int px;
         bool drawable;
     };
     for (const Case c : {Case{32, true}, Case{4096, false}}) {
         SCOPED_TRACE(c.px);
+        const std::size_t bytes = DecalCatalogue::Get().cachedTextureBytes();
         GameObject& g = engine().CreateObject("warmer", nullptr);
         auto& warmer = g.AddComponent<ThumbnailWarmer>();
         warmer.budgetMsPerFrame = 0;
         warmer.thumbnailPx = c.px;
         std::vector<std::size_t> drawnBefore;
         const int frames = RunUntilGone(g, &drawnBefore);
-        ASSERT_EQ(frames, c.drawable ? int(ThumbnailCount()) : 1);
-        for (int f = 0; f < frames; ++f)
-            EXPECT_EQ(drawnBefore[std::size_t(f)], c.drawable ? std::size_t(f) : 0u);
-        if (c.drawable) {
-            EXPECT_TRUE(AllCached(c.px));
+        ASSERT_EQ(g.GetComponent<ThumbnailWarmer>(), nullptr);
+        if (!c.drawable) {
+            EXPECT_EQ(frames, 1);
+            EXPECT_EQ(DecalCatalogue::Get().cachedTextureBytes(), bytes);
+            continue;
         }
+        EXPECT_GE(frames, int(ThumbnailCount()));
+        for (std::size_t f = 1; f < drawnBefore.size(); ++f)
+            EXPECT_LE(drawnBefore[f] - drawnBefore[f - 1], 1u);
+        EXPECT_TRUE(AllCached(c.px));
     }
+}
+
+TEST_F(ThumbnailWarmerTest, AWarmerRemovedHalfwayStopsItsThread) {
+    GameObject& g = engine().CreateObject("warmer", nullptr);
+    Ref<ThumbnailWarmer> warmer(g.AddComponent<ThumbnailWarmer>());
+    Frames(1);
+    ASSERT_TRUE(warmer);
+    Destroy(*warmer);
+    Frames(1);
+    EXPECT_FALSE(warmer);
+    // What it had made stays, and the catalogue still draws on request.
+    EXPECT_NE(DecalThumbnail(DecalKind::Sticker, 3, 128), nullptr);
 }
 
 }  // namespace
