@@ -19,9 +19,9 @@ using ui::AnchorPreset;
 namespace style = ui::style;
 
 constexpr float kTitleHeight = 80.0f;
-constexpr float kRowStep = 118.0f;
+constexpr float kRowStep = 136.0f;
 constexpr float kSliderWidth = kSidePanel.x - 2.0f * kPanelPadding - 20.0f;
-constexpr glm::vec2 kPaintPanel{kSidePanel.x, 470.0f};
+constexpr glm::vec2 kPaintPanel{kSidePanel.x, 500.0f};
 
 // A panel grows in whenever its screen is shown, as the garage's other panels do.
 class PanelGrow : public Component {
@@ -114,7 +114,7 @@ void BuildRims(Transform& root, ScreenManagerRefs& refs, CarCustomizer& c) {
 
 void BuildSuspension(Transform& root, ScreenManagerRefs& refs, CarCustomizer& c,
                      std::vector<Ref<ui::Label>>& prices) {
-    EditorScreen s = SidePanel(root, "suspansionMenu", text::kSuspension);
+    EditorScreen s = SidePanel(root, "suspansionMenu", text::kSuspension, {kSidePanel.x, 860.0f});
     refs.suspansionMenu = Ref<GameObject>(*s.screen);
     Transform& p = *s.panel;
     struct Row {
@@ -253,8 +253,20 @@ PriceRow PriceAndApply(Transform& panel, const std::string& buttonName, const st
 ui::Slider& SliderRow(Transform& panel, const std::string& name, const Text& caption, float y, float min,
                       float max, float value) {
     Caption(panel, name + "Caption", caption, y, kSliderWidth - 140.0f);
-    ui::Slider& s = ui::CreateSlider(panel, name, {kSliderWidth, 56.0f});
-    Place(s, AnchorPreset::Top, {0.0f, y - 56.0f});
+    // The slider looks 56 high but takes touches over a full touch target.
+    constexpr float kLook = 56.0f;
+    constexpr float kExtra = (style::kTouchTarget - kLook) * 0.5f;
+    ui::Slider& s = ui::CreateSlider(panel, name, {kSliderWidth, kLook});
+    ui::RectOf(s).SetSize({kSliderWidth, style::kTouchTarget});
+    Transform& t = s.transform();
+    const float trackInset = kLook * 0.35f + kExtra;
+    for (const char* part : {"Background", "Fill Area"}) {
+        if (Transform* p = t.Find(part))
+            ui::EnsureRect(p->gameObject()).Stretch(0.0f, trackInset, 0.0f, trackInset);
+    }
+    if (Transform* area = t.Find("Handle Slide Area"))
+        ui::EnsureRect(area->gameObject()).Stretch(kLook * 0.5f, kExtra, kLook * 0.5f, kExtra);
+    Place(s, AnchorPreset::Top, {0.0f, y - 40.0f});
     s.SetRange(min, max);
     s.SetValueWithoutNotify(value);
     return s;
