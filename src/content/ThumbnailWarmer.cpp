@@ -10,6 +10,7 @@
 
 #include "content/Decals.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/Renderer.h"
 
 namespace tv::content {
 
@@ -66,7 +67,8 @@ void ThumbnailWarmer::Update() {
     if (done_) return;
     DecalCatalogue& catalogue = DecalCatalogue::Get();
     // A size the catalogue refuses has nothing to warm.
-    if (!ahead_ && (thumbnailPx < 8 || thumbnailPx > 512)) {
+    if (!ahead_ &&
+        (thumbnailPx < 8 || thumbnailPx > 512 || (!evenHeadless && !Renderer::Get().hasContext()))) {
         done_ = true;
         Destroy(*this);
         return;

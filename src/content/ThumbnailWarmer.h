@@ -14,6 +14,9 @@ class ThumbnailWarmer : public Component {
     static constexpr int kThumbnailPx = 128;  // the size the garage's grids ask for
     float budgetMsPerFrame = 2.0f;
     int thumbnailPx = kThumbnailPx;
+    // Without a renderer (a headless run) nothing would ever show the pictures: the warmer removes itself
+    // at once and leaves the drawing to whoever asks, unless this is set (tests).
+    bool evenHeadless = false;
 
     ThumbnailWarmer();
     ~ThumbnailWarmer() override;

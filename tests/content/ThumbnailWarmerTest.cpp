@@ -1,6 +1,7 @@
 // The thumbnail warm-up: every grid's thumbnail is drawn at the grids' size before the warmer removes
 // itself; the full pictures are drawn off the main thread and a frame makes at most one thumbnail when
-// its budget is spent, a picture a grid drew meanwhile is kept, and a refused size draws nothing.
+// its budget is spent, a picture a grid drew meanwhile is kept, and a refused size or a headless run
+// draws nothing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -56,7 +57,9 @@ TEST_F(ThumbnailWarmerTest, DrawsEveryThumbnailThenRemovesItselfKeepingWhatAGrid
     // One picture there before the warmer starts, one asked for by a grid while it works.
     const auto before = cat.GetTexture(DecalKind::Hologram, 2);
     GameObject& g = engine().CreateObject("warmer", nullptr);
-    g.AddComponent<ThumbnailWarmer>().budgetMsPerFrame = 1e6f;
+    auto& warmer = g.AddComponent<ThumbnailWarmer>();
+    warmer.budgetMsPerFrame = 1e6f;
+    warmer.evenHeadless = true;
     Frames(1);
     const auto meanwhile = cat.GetTexture(DecalKind::ProCamouflage, 40);
     RunUntilGone(g);
@@ -78,6 +81,7 @@ TEST_F(ThumbnailWarmerTest, ANoBudgetMakesOneAFrameAndARefusedSizeDrawsNothing) 
         auto& warmer = g.AddComponent<ThumbnailWarmer>();
         warmer.budgetMsPerFrame = 0;
         warmer.thumbnailPx = c.px;
+        warmer.evenHeadless = true;
         std::vector<std::size_t> drawnBefore;
         const int frames = RunUntilGone(g, &drawnBefore);
         ASSERT_EQ(g.GetComponent<ThumbnailWarmer>(), nullptr);
@@ -93,9 +97,18 @@ TEST_F(ThumbnailWarmerTest, ANoBudgetMakesOneAFrameAndARefusedSizeDrawsNothing) 
     }
 }
 
+TEST_F(ThumbnailWarmerTest, AHeadlessRunDrawsNothingAhead) {
+    const std::size_t bytes = DecalCatalogue::Get().cachedTextureBytes();
+    GameObject& g = engine().CreateObject("warmer", nullptr);
+    g.AddComponent<ThumbnailWarmer>();
+    EXPECT_EQ(RunUntilGone(g), 1);
+    EXPECT_EQ(DecalCatalogue::Get().cachedTextureBytes(), bytes);
+}
+
 TEST_F(ThumbnailWarmerTest, AWarmerRemovedHalfwayStopsItsThread) {
     GameObject& g = engine().CreateObject("warmer", nullptr);
     Ref<ThumbnailWarmer> warmer(g.AddComponent<ThumbnailWarmer>());
+    warmer->evenHeadless = true;
     Frames(1);
     ASSERT_TRUE(warmer);
     Destroy(*warmer);
