@@ -131,7 +131,7 @@ ChoiceGrid& BuildChoiceGrid(Transform& parent, const std::string& name, const Ch
         }
 
         ui::Image& outline = ui::CreateImage(t, "selected", ui::kClear, cell);
-        ui::RectOf(outline).Stretch(-3.0f, -3.0f, -3.0f, -3.0f);
+        ui::RectOf(outline).Stretch();  // inside the cell: the view clips what lies past it
         outline.cornerRadius = 18.0f;
         outline.outlineThickness = 4.0f;
         outline.outlineColor = style::kAccent;

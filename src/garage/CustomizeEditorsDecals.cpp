@@ -4,10 +4,12 @@
 #include <array>
 
 #include "content/Decals.h"
+#include "core/SavedKeys.h"
 #include "customization/CarCustomizer.h"
 #include "garage/ChoiceGrid.h"
 #include "garage/CustomizeEditorsParts.h"
 #include "garage/ScreenManager.h"
+#include "platform/store/PreferenceStore.h"
 
 namespace tv::garage_ui::editors {
 namespace {
@@ -79,9 +81,34 @@ BuiltGrid BuildGridEditor(Transform& root, const GridEditor& e, CarCustomizer& c
     return {s.screen, row.apply, row.price};
 }
 
+// A sticker cell steps the customizer to its sticker with next and previous, so the counter and the
+// buttons follow their rule; the sticker already counted shows at once.
+void ShowSticker(CarCustomizer& c, int index) {
+    if (c.stickerIndex == index) {
+        c.SpawnSticker();
+        return;
+    }
+    for (int guard = 0; c.stickerIndex != index && guard < 1024; ++guard) {
+        const int before = c.stickerIndex;
+        if (c.stickerIndex < index)
+            c.NextSticker();
+        else
+            c.PreviousSticker();
+        if (c.stickerIndex == before) break;
+    }
+}
+
+// The sticker on the car: the saved one, or the one shown since the apply button woke up.
+int StickerOnShow(CarCustomizer& c) {
+    const bool shown = c.carStckButton && c.carStckButton->interactable();
+    const bool saved =
+        !c.carName.empty() && Prefs().HasKey(keys::PerCar(c.carName, keys::car::kStickerIndex));
+    return shown || saved ? c.stickerIndex : -1;
+}
+
 void BuildSticker(Transform& root, ScreenManagerRefs& refs, CarCustomizer& c,
                   std::vector<Ref<ui::Label>>& prices) {
-    EditorScreen s = SidePanel(root, "carDecalsMenu", text::kSticker, {kSidePanel.x, 610.0f});
+    EditorScreen s = SidePanel(root, "carDecalsMenu", text::kSticker, {kSidePanel.x, 860.0f});
     refs.carDecalsMenu = Ref<GameObject>(*s.screen);
     Transform& p = *s.panel;
     ui::Label& hint = Label(p, "colorHint", text::kColorHint, style::kFontSmall, false,
@@ -89,21 +116,38 @@ void BuildSticker(Transform& root, ScreenManagerRefs& refs, CarCustomizer& c,
     hint.color = style::kTextSecondary;
     Place(hint, AnchorPreset::TopLeft, {kPanelPadding + 10.0f, -94.0f});
 
+    Ref<CarCustomizer> ref(c);
+    ChoiceGridOptions o;
+    o.kind = content::DecalKind::Sticker;
+    o.count = content::DecalCatalogue::Get().Count(o.kind);
+    o.size = {kGridSize.x, 300.0f};
+    o.columns = kColumns;
+    o.onChoose = [ref](int i) {
+        if (CarCustomizer* cc = ref.get()) ShowSticker(*cc, i);
+    };
+    o.shownIndex = [ref] {
+        CarCustomizer* cc = ref.get();
+        return cc ? StickerOnShow(*cc) : -1;
+    };
+    Place(BuildChoiceGrid(p, "stickerGrid", o), AnchorPreset::Top, {0.0f, -140.0f});
+
     // Previous, the counter, next.
-    ui::Button& prev = IconButton(p, "prevStickerButton", IconShape::ChevronLeft, {}, {100.0f, 100.0f});
-    Place(prev, AnchorPreset::Top, {-200.0f, -150.0f});
-    ui::Button& next = IconButton(p, "nextStickerButton", IconShape::ChevronRight, {}, {100.0f, 100.0f});
-    Place(next, AnchorPreset::Top, {200.0f, -150.0f});
-    ui::Label& count = Label(p, "stickerCountTxt", {}, style::kFontTitle, true, {280.0f, 100.0f});
+    constexpr float kCounterY = -452.0f;
+    ui::Button& prev = IconButton(p, "prevStickerButton", IconShape::ChevronLeft, {}, {96.0f, 96.0f});
+    Place(prev, AnchorPreset::Top, {-200.0f, kCounterY});
+    ui::Button& next = IconButton(p, "nextStickerButton", IconShape::ChevronRight, {}, {96.0f, 96.0f});
+    Place(next, AnchorPreset::Top, {200.0f, kCounterY});
+    ui::Label& count = Label(p, "stickerCountTxt", {}, style::kFontTitle, true, {280.0f, 96.0f});
     count.SetText("STCK-0");
-    Place(count, AnchorPreset::Top, {0.0f, -150.0f});
+    Place(count, AnchorPreset::Top, {0.0f, kCounterY});
 
     // Where the sticker goes: the button flips front and back.
+    constexpr float kPlaceY = -558.0f;
     ui::Label& place = Label(p, "stickerPlaceCaption", text::kStickerPlace, style::kFontBody, true,
                              {200.0f, 90.0f}, ui::TextAlign::Left);
-    Place(place, AnchorPreset::TopLeft, {kPanelPadding + 10.0f, -270.0f});
+    Place(place, AnchorPreset::TopLeft, {kPanelPadding + 10.0f, kPlaceY});
     ui::Button& location = ui::CreateButton(p, "stickerLocationButton", "", {300.0f, 90.0f});
-    Place(location, AnchorPreset::TopRight, {-(kPanelPadding + 10.0f), -270.0f});
+    Place(location, AnchorPreset::TopRight, {-(kPanelPadding + 10.0f), kPlaceY});
     ui::Label* locationText = nullptr;
     if (Transform* t = location.transform().Find("Text"))
         locationText = t->gameObject().GetComponent<ui::Label>();
@@ -123,7 +167,7 @@ void BuildSticker(Transform& root, ScreenManagerRefs& refs, CarCustomizer& c,
     c.carStickerApplyButton = Ref<GameObject>(row.apply->gameObject());
     OnClick(prev, c, &CarCustomizer::PreviousSticker);
     OnClick(next, c, &CarCustomizer::NextSticker);
-    location.onClick.AddListener([ref = Ref<CarCustomizer>(c)] {
+    location.onClick.AddListener([ref] {
         if (CarCustomizer* cc = ref.get()) {
             cc->SetStickerLocation();
             cc->SpawnSticker();

@@ -248,6 +248,39 @@ TEST_F(CustomizeEditorsUiTest, GridCellsPassTheirIndexAndOutlineTheChoiceOnShow)
     EXPECT_EQ(c().shopPriceTxt[3]->text(), "250");
 }
 
+TEST_F(CustomizeEditorsUiTest, StickerCellsStepToTheirStickerKeepingTheCounterAndButtons) {
+    refs_.carDecalsMenu->SetActive(true);
+    c().SetCarStickerValue();
+    ChoiceGrid& grid = Grid(refs_.carDecalsMenu);
+    ASSERT_GE(grid.count(), 20);
+    Frames(1);
+    EXPECT_EQ(grid.outlined(), -1);  // no sticker saved, none shown yet
+    EXPECT_FALSE(c().carStckButton->interactable());
+
+    // The sticker already counted (0) still shows when its cell is pressed.
+    ASSERT_TRUE(grid.cells[0]->Click());
+    EXPECT_TRUE(c().carStckButton->interactable());
+    Frames(1);
+    EXPECT_EQ(grid.outlined(), 0);
+
+    struct Case {
+        int cell;
+        bool prev, next;
+    };
+    const int last = grid.count() - 1;
+    for (const Case& k :
+         {Case{5, true, true}, Case{last, true, false}, Case{2, true, true}, Case{0, false, true}}) {
+        SCOPED_TRACE(k.cell);
+        ASSERT_TRUE(grid.cells[std::size_t(k.cell)]->Click());
+        EXPECT_EQ(c().stickerIndex, k.cell);
+        EXPECT_EQ(c().stickerCountTxt->text(), "STCK-" + std::to_string(k.cell));
+        EXPECT_EQ(c().prevStickerButton->interactable(), k.prev);
+        EXPECT_EQ(c().nextStickerButton->interactable(), k.next);
+        Frames(1);
+        EXPECT_EQ(grid.outlined(), k.cell);
+    }
+}
+
 // ---- the grid on its own
 
 class ChoiceGridTest : public EngineFixture {
