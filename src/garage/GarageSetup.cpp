@@ -75,7 +75,10 @@ CarCustomizer& BuildCustomizer(ScreenManager& screens, ShopManager& shop) {
     const Ref<ScreenManager> s(screens);
     const Ref<ShopManager> showroom(shop);
     host.OpenConfirmation = [s] {
-        if (ScreenManager* m = s.get()) m->OpenConfirmation();
+        if (ScreenManager* m = s.get()) {
+            m->SetConfirmationQuestion("BuyLookQuestion", "Buy this change?");
+            m->OpenConfirmation();
+        }
     };
     host.CloseConfirmation = [s] {
         if (ScreenManager* m = s.get()) m->CloseConfirmation();

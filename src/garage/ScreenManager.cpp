@@ -238,6 +238,15 @@ void ScreenManager::OpenConfirmation() {
 void ScreenManager::CloseConfirmation() {
     if (wired_) ClosePopup(confirmationMenu);
 }
+void ScreenManager::SetConfirmationQuestion(const std::string& tableKey, const std::string& fallback) {
+    if (!confirmationMenu) return;
+    Transform* q = confirmationMenu->transform().Find("confirmPanel/questionText");
+    LocalizedText* text = q ? q->gameObject().GetComponent<LocalizedText>() : nullptr;
+    if (!text) return;
+    text->key = tableKey;
+    text->fallback = fallback;
+    text->Refresh();
+}
 void ScreenManager::OpenTestConfirmation() {
     if (wired_) OpenPopup(testConfirmation, BackTo<&ScreenManager::CloseTestConfirmation>(*this));
 }

@@ -120,6 +120,9 @@ class ScreenManager : public SceneSingleton<ScreenManager>, public ScreenManager
     // ---- pop-ups
     void OpenConfirmation();
     void CloseConfirmation();
+    // The confirmation's question ("UI Table" entry): the showroom asks about the car, the customizer
+    // about the change on show.
+    void SetConfirmationQuestion(const std::string& tableKey, const std::string& fallback);
     void OpenTestConfirmation();
     void CloseTestConfirmation();
 

@@ -210,6 +210,7 @@ void ShopManager::BuyCar() {
         case PurchaseOutcome::Bought:
             break;
     }
+    ScreenManager::Instance().SetConfirmationQuestion("BuyQuestion", "Buy this car?");
     ScreenManager::Instance().OpenConfirmation();
     if (car.currency == Currency::Diamonds) {
         ConfirmIconSetDiamond();

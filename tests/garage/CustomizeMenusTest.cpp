@@ -264,6 +264,7 @@ TEST_F(CustomizeMenusTest, AnEditorsPurchaseGoesThroughTheGaragesDialogAndBank) 
     Click("bodyColorApplyButton");
     EXPECT_TRUE(IsActive("confirmationMenu"));
     EXPECT_EQ(TextOf("confirmPriceTxt"), "1,000");
+    EXPECT_EQ(TextOf("questionText"), "Buy this change?") << "the dialog asks about the look, not a car";
     Escape();
     EXPECT_FALSE(IsActive("confirmationMenu")) << "back closes the dialog first";
     EXPECT_TRUE(IsActive("carBodyColorMenu"));
