@@ -188,7 +188,11 @@ void CarCustomization::Init() {
     } else if (HasSavedColor(prefs, keys::CarBodyColor(n))) {
         if (std::shared_ptr<Material> body = bodyMaterial()) {
             body->SetColorMain(GetSaveColor(keys::CarBodyColor(n)));
-            body->SetFloat("_Highlight", prefs.GetFloat(keys::PerCar(n, keys::car::kBodyGloss)));
+            // The clear coat takes the saved gloss; so does "_Metallic", which the editor previewed and
+            // sold, so the car comes back as it was bought.
+            const float gloss = prefs.GetFloat(keys::PerCar(n, keys::car::kBodyGloss));
+            body->SetFloat("_Highlight", gloss);
+            body->SetFloat("_Metallic", gloss);
         }
     }
 
@@ -211,7 +215,11 @@ void CarCustomization::Init() {
     if (HasSavedColor(prefs, keys::CarGlassColor(n))) {
         if (std::shared_ptr<Material> glass = glassMaterial()) {
             glass->SetColorMain(GetSaveColor(keys::CarGlassColor(n)));
-            glass->SetFloat("_Specular", prefs.GetFloat(keys::PerCar(n, keys::car::kGlassSpecular)));
+            // "_Metallic" is the tint's darkness the editor sold; without it a bought dark tint came back at
+            // the car's own darkness with a stronger reflection.
+            const float tint = prefs.GetFloat(keys::PerCar(n, keys::car::kGlassSpecular));
+            glass->SetFloat("_Specular", tint);
+            glass->SetFloat("_Metallic", tint);
         }
     }
 }

@@ -136,6 +136,9 @@ class CarCustomizer : public SceneSingleton<CarCustomizer> {
     // ---- snapshots
     Color tempGlassColor{0, 0, 0, 0};
     float tempTintValue = 0.5f;
+    // The glass's own tint when its editor opened, before the editor raised it to at least 0.5: what
+    // back puts on the glass, so opening the editor and leaving it darkens nothing.
+    float glassTintAtOpen = 0.5f;
     int camouflageProWheelIndex = -1;
     int tempCamouflageProWheelIndex = 0;
     int camouflageProIndex = -1;

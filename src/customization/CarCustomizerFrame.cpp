@@ -104,7 +104,7 @@ void CarCustomizer::OnApplicationQuit() {
     if (CarCustomization* look = ActiveCustomization()) {
         if (std::shared_ptr<Material> glass = look->glassMaterial()) {
             glass->SetColorMain(tempGlassColor);
-            glass->SetFloat("_Metallic", tempTintValue);
+            glass->SetFloat("_Metallic", glassTintAtOpen);
         }
         const bool plainPaint = !prefs.HasKey(keys::PerCar(carName, keys::car::kHologramIndex)) &&
                                 !prefs.HasKey(keys::PerCar(carName, keys::car::kCamouflageIndex)) &&

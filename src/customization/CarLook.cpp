@@ -122,8 +122,8 @@ std::string DescribeLook(VehicleController& car) {
         "paint={} gloss={:.2f} glass={} tint={:.2f} sticker={} slot={} location={} stickerColor={} "
         "camouflage={} hologram={} proCamouflage={} rim={} rimColor={} caliperColor={} proWheel={} "
         "frontCamber={:.2f} rearCamber={:.2f} frontRide={:.2f} rearRide={:.2f} plate={}",
-        paint ? Rgb(paint->color()) : "-", paint ? paint->GetFloat("_Highlight") : 0.0f,
-        glass ? Rgba(glass->color()) : "-", glass ? glass->GetFloat("_Specular") : 0.0f,
+        paint ? Rgb(paint->color()) : "-", paint ? paint->GetFloat("_Metallic") : 0.0f,
+        glass ? Rgba(glass->color()) : "-", glass ? glass->GetFloat("_Metallic") : 0.0f,
         IndexOrDash(sticker >= 0, sticker), IndexOrDash(sticker >= 0, slot), location, stickerColor,
         finishOf(content::DecalKind::Camouflage), finishOf(content::DecalKind::Hologram),
         finishOf(content::DecalKind::ProCamouflage), wheels->mountedEntry(), rims ? Rgb(rims->color()) : "-",

@@ -115,6 +115,7 @@ Purchase GlassPurchase(CarCustomizer& c) {
         if (!m) return;
         c.tempGlassColor = m->color();
         c.tempTintValue = m->GetFloat(kGloss);
+        c.glassTintAtOpen = c.tempTintValue;
         PreferenceStore& prefs = Prefs();
         SaveColor(prefs, keys::CarGlassColor(c.carName), c.tempGlassColor);
         prefs.SetFloat(Key(c, keys::car::kGlassSpecular), c.tempTintValue);
@@ -221,7 +222,8 @@ void CarCustomizer::SetCarGlassColorValue() {
     std::shared_ptr<Material> m = GlassMaterial(*this);
     if (!m) return;
     tempGlassColor = m->color();
-    tempTintValue = std::max(m->GetFloat(kGloss), kLowestTint);
+    glassTintAtOpen = m->GetFloat(kGloss);
+    tempTintValue = std::max(glassTintAtOpen, kLowestTint);
     // Straight onto the glass too: a slider already at this value would not pass it on.
     m->SetFloat(kGloss, tempTintValue);
     SetSlider(glassSlider, tempTintValue);
@@ -243,8 +245,8 @@ void CarCustomizer::SetDefaultGlassColor() {
     std::shared_ptr<Material> m = GlassMaterial(*this);
     if (!m) return;
     m->SetColorMain(tempGlassColor);
-    m->SetFloat(kGloss, tempTintValue);
     SetSlider(glassSlider, tempTintValue);
+    m->SetFloat(kGloss, glassTintAtOpen);
 }
 
 // ---- caliper

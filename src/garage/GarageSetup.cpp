@@ -16,6 +16,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundLibrary.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/ColorPicker.h"
 #include "platform/ui/ScreenStack.h"
 #include "platform/vehicle/VehicleController.h"
@@ -146,6 +147,8 @@ GarageBuild BuildGarage(const std::string& driveScene) {
 
     // The choice grids' thumbnails are drawn while the player looks at the showroom.
     GameObject::Create("ThumbnailWarmer").AddComponent<content::ThumbnailWarmer>();
+    // The first finish pressed in a grid must not compile its paint variant in play.
+    Renderer::Get().warmUpFinishVariants = true;
 
     GameObject& statsObject = GameObject::Create("StatsManagerUI");
     out.stats = &statsObject.AddComponent<StatsManagerUI>();

@@ -65,6 +65,7 @@ TEST_F(CarCustomizationTest, PlainPaintRestoresColourGlossAndGlass) {
     SaveColor(P(), keys::CarBodyColor(kCar), Color(0.1f, 0.2f, 0.3f, 0.5f));
     SaveColor(P(), keys::CarGlassColor(kCar), Color(0.0f, 0.1f, 0.2f, 0.4f));
     SetFloat(kCar, keys::car::kGlassSpecular, 0.8f);
+    SetFloat(kCar, keys::car::kBodyGloss, 0.35f);
     VehicleController& car = Build(kCar);
     CarCustomization& look = Look(car);
     look.tempDefaultBodyMat->SetFloat("_Highlight", 0.9f);
@@ -74,11 +75,23 @@ TEST_F(CarCustomizationTest, PlainPaintRestoresColourGlossAndGlass) {
     std::shared_ptr<Material> body = look.bodyMaterial();
     EXPECT_EQ(body, look.tempDefaultBodyMat);
     EXPECT_EQ(body->color(), Color(0.1f, 0.2f, 0.3f, 1.0f));
-    EXPECT_EQ(body->GetFloat("_Highlight"), 0.0f) << "no saved gloss reads 0";
+    // The saved gloss and tint come back where the editors sold them as well, so a bought look survives.
+    EXPECT_EQ(body->GetFloat("_Highlight"), 0.35f);
+    EXPECT_EQ(body->GetFloat("_Metallic"), 0.35f);
     EXPECT_EQ(body->GetTexture("_1Decal"), nullptr) << "no saved sticker empties slot 1";
     EXPECT_EQ(body->GetColor("_1DecalColor"), colors::kWhite);
     EXPECT_EQ(look.glassMaterial()->color(), Color(0.0f, 0.1f, 0.2f, 1.0f));
     EXPECT_EQ(look.glassMaterial()->GetFloat("_Specular"), 0.8f);
+    EXPECT_EQ(look.glassMaterial()->GetFloat("_Metallic"), 0.8f);
+}
+
+TEST_F(CarCustomizationTest, AColourSavedWithoutGlossGetsGlossZero) {
+    SaveColor(P(), keys::CarBodyColor(kCar), Color(0.1f, 0.2f, 0.3f, 1.0f));
+    VehicleController& car = Build(kCar);
+    CarCustomization& look = Look(car);
+    look.tempDefaultBodyMat->SetFloat("_Highlight", 0.9f);
+    Show(car);
+    EXPECT_EQ(look.bodyMaterial()->GetFloat("_Highlight"), 0.0f);
 }
 
 TEST_F(CarCustomizationTest, StickerWithoutItsColourShowsBlack) {

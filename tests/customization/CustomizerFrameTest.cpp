@@ -243,9 +243,9 @@ TEST_F(CustomizerFrameTest, BackingOutOfEveryEditorRestoresTheSavedLook) {
     };
     for (const Editor& e : editors) {
         SCOPED_TRACE(e.name);
+        const std::string before = Seen(car());  // the saved look, before the editor touches the car
         e.open();
         Frames(2);
-        const std::string before = Seen(car());
         e.change();
         Frames(2);
         EXPECT_NE(Seen(car()), before) << "the preview shows on the car";

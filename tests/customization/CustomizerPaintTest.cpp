@@ -85,7 +85,10 @@ TEST_F(CustomizerPaintTest, AGlassClearerThanHalfIsRaisedToHalfWhenTheEditorOpen
     EXPECT_FLOAT_EQ(c.glassSlider->value(), 0.5f);
     c.ApplyCarGlassColor();
     EXPECT_EQ(host().opened, 0) << "opening the editor is not a change to pay for";
+    c.SetDefaultGlassColor();
+    EXPECT_FLOAT_EQ(Glass().GetFloat("_Metallic"), 0.3f) << "leaving the editor darkens nothing";
 
+    c.SetCarGlassColorValue();
     look()->SetColorGlass({0.1f, 0.5f, 0.1f, 0.7f});
     c.ApplyCarGlassColor();
     PressYes();
