@@ -94,8 +94,8 @@ class CustomizeBench {
         if (!Click("OpenCustomizeMenu")) return Fail("no customize screen");
         Frames(40);
 
-        std::printf("%-20s %15s %15s %19s %19s   (ms; + is over the idle median)\n", "grid", "idle med/p90",
-                    "open 1st/max", "press med/max", "again med/max");
+        std::printf("%-20s %15s %22s %17s %17s   (ms)\n", "grid", "idle med/p90", "open 1st/max/+over",
+                    "press +med/+max", "again +med/+max");
         for (const Grid& g : kGrids) {
             if (!Click(g.panelButton)) return Fail(std::string("no ") + g.panelButton);
             Frames(40);
@@ -116,15 +116,20 @@ class CustomizeBench {
                 for (int i = 1; i <= args_.presses; ++i) {
                     const std::string cell = std::string(g.grid) + "Cell" + std::to_string(i);
                     if (!Click(cell)) return Fail("no " + cell);
-                    pressed[round].push_back(Measure(10).front());
+                    // The switch's own cost: the frame after the press over the frames that follow with
+                    // the same finish on the car (a textured finish costs more to draw than plain paint,
+                    // every frame, and that is not the switch).
+                    std::vector<double> after = Measure(10);
+                    const double first = after.front();
+                    after.erase(after.begin());
+                    pressed[round].push_back(first - Quantile(after, 0.5));
                 }
             const double idleMed = Quantile(idle, 0.5);
             const double openMax = Quantile(open, 1.0);
-            std::printf("%-20s %7.2f/%6.2f %7.2f/%6.2f %7.2f/%6.2f %+5.1f %7.2f/%6.2f %+5.1f\n", g.label,
-                        idleMed, Quantile(idle, 0.9), open.front(), openMax, Quantile(pressed[0], 0.5),
-                        Quantile(pressed[0], 1.0), Quantile(pressed[0], 0.5) - idleMed,
-                        Quantile(pressed[1], 0.5), Quantile(pressed[1], 1.0),
-                        Quantile(pressed[1], 0.5) - idleMed);
+            std::printf("%-20s %7.2f/%6.2f %7.2f/%6.2f %+6.1f   %+6.1f/%+6.1f   %+6.1f/%+6.1f\n", g.label,
+                        idleMed, Quantile(idle, 0.9), open.front(), openMax, openMax - idleMed,
+                        Quantile(pressed[0], 0.5), Quantile(pressed[0], 1.0), Quantile(pressed[1], 0.5),
+                        Quantile(pressed[1], 1.0));
             std::fflush(stdout);
             // Back to the main panel: the editor, then its panel.
             if (!Click("backButton")) return Fail("no back button");
