@@ -12,6 +12,9 @@ in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+#if defined(DECAL1) || defined(DECAL2)
+in float vSide;
+#endif
 #ifdef VERTEX_LIT
 in vec4 vLit;  // the diffuse light but the sun's, linear; alpha
 in vec3 vSun;     // the sun's light, for the pixel to shadow
@@ -91,12 +94,16 @@ float sunShadow(vec3 n) {
     return sunShadowAt(shadowCoord(vWorldPos, n));
 }
 
+#if defined(DECAL1) || defined(DECAL2)
 vec4 decal(sampler2D tex, vec4 tint, vec4 st, vec2 on) {
     vec2 uv = vUv * st.xy + st.zw;
+    // Mirrored in place on the right-hand side (+x): the same spot along the car, read the right way round.
+    if (vSide > 0.0) uv.x = 1.0 - uv.x;
     vec4 d = texture(tex, uv);
     if (on.y > 0.5 && (uv.x < 0.0 || uv.y < 0.0 || uv.x > 1.0 || uv.y > 1.0)) d.a = 0.0;
     return vec4(d.rgb * tint.rgb, d.a * tint.a);
 }
+#endif
 
 void main() {
 #ifdef VERTEX_LIT

@@ -17,6 +17,11 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+#if defined(DECAL1) || defined(DECAL2)
+// Which side of the car a pixel is on: decals are projected from the side, so one side mirrors them
+// back to read as they were drawn.
+out float vSide;
+#endif
 #ifdef VERTEX_LIT
 uniform mat4 uLightViewProj;
 out vec4 vLit;
@@ -32,6 +37,9 @@ void main() {
     vWorldPos = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv;
+#if defined(DECAL1) || defined(DECAL2)
+    vSide = aPosition.x;
+#endif
     vColor = vec4(pow(aColor.rgb, vec3(2.2)), aColor.a);
     gl_Position = uViewProj * world;
 #ifdef VERTEX_LIT

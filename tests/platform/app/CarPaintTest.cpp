@@ -208,6 +208,30 @@ TEST_P(CarPaintTest, BothDecalSlotsShowInOrderOverPaintAndOverAFinish) {
     }
 }
 
+// Decals are projected from the side, so one side of a car would show them mirrored: on +x they are
+// mirrored in place (the same spot, read the right way round from that side).
+TEST_P(CarPaintTest, ADecalIsMirroredInPlaceOnThePlusXSide) {
+    Image img;
+    img.width = img.height = 16;
+    img.rgba.resize(16 * 16 * 4);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            img.SetPixel(x, y, x < 8 ? Color(0.95f, 0.1f, 0.1f, 1) : Color(0.1f, 0.1f, 0.95f, 1));
+    auto halves = Texture::Create(std::move(img), "halves");
+    halves->wrap = TextureWrap::Clamp;
+    auto paint = Material::Create(ShaderKind::CarPaint, "paint");
+    paint->SetColorMain(colors::kWhite);
+    paint->SetTexture("_1Decal", halves);
+    paint->SetColor("_1DecalColor", colors::kWhite);
+    Square(paint);
+    const Image shot = Shot();
+    // The square's object x runs across the screen; each half shows the decal's first (red) half.
+    for (const float x : {-0.5f, 0.5f}) {
+        const glm::ivec3 p = PixelAt(shot, ScreenOf({x, 0, 0}));
+        EXPECT_GT(p.r, p.b + 60) << "at x " << x;
+    }
+}
+
 TEST_P(CarPaintTest, GlossAndTintPropertiesEachRead) {
     struct Case {
         const char* what;
