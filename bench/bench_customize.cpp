@@ -67,15 +67,9 @@ class CustomizeBench {
     explicit CustomizeBench(const Args& a) : args_(a) {}
 
     int Run() {
-        char name[] = "/tmp/tarvano-customizebench-XXXXXX";
-        if (!mkdtemp(name)) return Fail("cannot make a data folder");
-        dataDir_ = name;
-        tv::Options o;
-        o.headless = false;
-        o.dataDir = dataDir_.string();
-        o.seed = 1;
-        o.width = args_.width;
-        o.height = args_.height;
+        dataDir_ = tv::bench::MakeDataDir("tarvano-customizebench");
+        if (dataDir_.empty()) return Fail("cannot make a data folder");
+        tv::Options o = tv::bench::WindowRunOptions(dataDir_, args_.width, args_.height);
         o.ads = tv::AdsMode::None;  // no consent form over the garage
         session_ = std::make_unique<tv::GameSession>(o, nullptr, sink_);
         if (!session_->ok() || !session_->window()) return Fail("no window (see the log)");
@@ -181,11 +175,7 @@ class CustomizeBench {
 
     // One frame as the game runs it, its clock the last frame's length; returns its length in ms.
     double Frame() {
-        window_->PollEvents([](const SDL_Event& e) { tv::InputService::Get().HandleEvent(e); });
-        const glm::ivec2 px = window_->drawableSize();
-        tv::Renderer::Get().SetDrawableSize(px);
-        tv::InputService::Get().SetScreenSize(glm::vec2(px), glm::vec2(window_->windowSize()));
-        tv::ui::UiSystem::Get().SetScreenSize(glm::vec2(px));
+        tv::bench::PumpWindow(*window_);
         const double dt = lastFrameMs_ > 0 ? std::min(lastFrameMs_ / 1000.0, 0.1) : 1.0 / 60.0;
         const Clock::time_point begin = Clock::now();
         session_->engine().RunFrame(dt);

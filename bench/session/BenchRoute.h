@@ -1,20 +1,57 @@
 #pragma once
 // The windowed benchmarks' shared route through the game (bench_session, tools/memory): load a scene,
 // set the quality level as the settings button does, and put the player's car on the bot's path north
-// up the long straight. Each takes the caller's own frame step.
+// up the long straight. Each takes the caller's own frame step. Also the set-up they share: a fresh data
+// folder, the options of a window run, and the window's events and size handed on before each frame.
+#include <stdlib.h>
+
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "core/QualityLevels.h"
 #include "core/SavedKeys.h"
+#include "platform/app/Window.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneLoader.h"
+#include "platform/input/InputService.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/PreferenceStore.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/vehicle/PlayerVehicleInput.h"
 #include "platform/vehicle/VehicleBot.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRegistry.h"
+#include "session/Options.h"
 
 namespace tv::bench {
+
+// A fresh folder for one run's saved game, "/tmp/<prefix>-XXXXXX"; empty when none could be made.
+inline std::filesystem::path MakeDataDir(const std::string& prefix) {
+    std::string name = "/tmp/" + prefix + "-XXXXXX";
+    return mkdtemp(name.data()) ? std::filesystem::path(name) : std::filesystem::path();
+}
+
+// The options of a benchmark's game run in a window of width x height (seeded, so runs repeat).
+inline Options WindowRunOptions(const std::filesystem::path& dataDir, int width, int height) {
+    Options o;
+    o.headless = false;
+    o.dataDir = dataDir.string();
+    o.seed = 1;
+    o.width = width;
+    o.height = height;
+    return o;
+}
+
+// What the game loop does before a frame: the window's events to the input service, its size to the
+// renderer, the input service and the UI.
+inline void PumpWindow(Window& window) {
+    window.PollEvents([](const SDL_Event& e) { InputService::Get().HandleEvent(e); });
+    const glm::ivec2 px = window.drawableSize();
+    Renderer::Get().SetDrawableSize(px);
+    InputService::Get().SetScreenSize(glm::vec2(px), glm::vec2(window.windowSize()));
+    ui::UiSystem::Get().SetScreenSize(glm::vec2(px));
+}
 
 // Steps frames until the scene with `index` is active and loaded (after asking for `name`, if any).
 template <class Step>

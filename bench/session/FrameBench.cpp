@@ -143,15 +143,9 @@ class FrameBench {
     explicit FrameBench(const Args& a) : args_(a) {}
 
     int Run() {
-        char name[] = "/tmp/tarvano-framebench-XXXXXX";
-        if (!mkdtemp(name)) return Fail("cannot make a data folder");
-        dataDir_ = name;
-        tv::Options o;
-        o.headless = false;
-        o.dataDir = dataDir_.string();
-        o.seed = 1;
-        o.width = args_.width;
-        o.height = args_.height;
+        dataDir_ = tv::bench::MakeDataDir("tarvano-framebench");
+        if (dataDir_.empty()) return Fail("cannot make a data folder");
+        const tv::Options o = tv::bench::WindowRunOptions(dataDir_, args_.width, args_.height);
         session_ = std::make_unique<tv::GameSession>(o, nullptr, sink_);
         if (!session_->ok() || !session_->window()) return Fail("no window (see the log)");
         window_ = session_->window();
@@ -233,11 +227,7 @@ class FrameBench {
             std::this_thread::sleep_until(next);
         }
         const Clock::time_point begin = Clock::now();
-        window_->PollEvents([](const SDL_Event& e) { tv::InputService::Get().HandleEvent(e); });
-        const glm::ivec2 px = window_->drawableSize();
-        tv::Renderer::Get().SetDrawableSize(px);
-        tv::InputService::Get().SetScreenSize(glm::vec2(px), glm::vec2(window_->windowSize()));
-        tv::ui::UiSystem::Get().SetScreenSize(glm::vec2(px));
+        tv::bench::PumpWindow(*window_);
 
         // The game's own clock: the last frame's length, capped as the session caps it.
         const double dt = lastFrameMs_ > 0 ? std::min(lastFrameMs_ / 1000.0, 0.1) : 1.0 / 60.0;

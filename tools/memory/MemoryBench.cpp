@@ -268,13 +268,10 @@ class MemoryBench {
     explicit MemoryBench(const Args& a) : args_(a) {}
 
     int Run() {
-        char name[] = "/tmp/tarvano-memorybench-XXXXXX";
-        if (!mkdtemp(name)) return Fail("cannot make a data folder");
-        dataDir_ = name;
-        tv::Options o;
+        dataDir_ = tv::bench::MakeDataDir("tarvano-memorybench");
+        if (dataDir_.empty()) return Fail("cannot make a data folder");
+        tv::Options o = tv::bench::WindowRunOptions(dataDir_, tv::Options().width, tv::Options().height);
         o.headless = args_.headless;
-        o.dataDir = dataDir_.string();
-        o.seed = 1;
         session_ = std::make_unique<tv::GameSession>(o, nullptr, sink_);
         if (!session_->ok()) return Fail("the session did not start (see the log)");
         window_ = session_->window();
@@ -338,13 +335,7 @@ class MemoryBench {
     }
 
     void Frame() {
-        if (window_) {
-            window_->PollEvents([](const SDL_Event& e) { tv::InputService::Get().HandleEvent(e); });
-            const glm::ivec2 px = window_->drawableSize();
-            tv::Renderer::Get().SetDrawableSize(px);
-            tv::InputService::Get().SetScreenSize(glm::vec2(px), glm::vec2(window_->windowSize()));
-            tv::ui::UiSystem::Get().SetScreenSize(glm::vec2(px));
-        }
+        if (window_) tv::bench::PumpWindow(*window_);
         session_->engine().RunFrame(1.0 / 30.0);
         if (window_) window_->SwapBuffers();
         ++frame_;
