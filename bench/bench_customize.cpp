@@ -6,7 +6,9 @@
 // Prints one row per grid: the idle frame around it (median), then the first and the longest frame after the
 // opening and after a press, and how much the longest is over the idle frame.
 //
-//   bench_customize [--size 1280x720] [--quality 0|1|2] [--presses 6] [--warm-finishes]
+//   bench_customize [--size 1280x720] [--quality 0|1|2] [--presses 6] [--warm-finishes] [--cpu]
+// --cpu: time only the game's own work on the main thread (the frame up to the rasteriser's wait), which
+// the software rasteriser's threads on a shared machine do not blur.
 // --warm-finishes: the garage's warm-up also builds the finish variants (Renderer::warmUpFinishVariants),
 // as the garage's builder asks for.
 #include <SDL.h>
@@ -60,6 +62,7 @@ struct Args {
     int quality = 1;
     int presses = 6;
     bool warmFinishes = false;
+    bool cpuOnly = false;
 };
 
 class CustomizeBench {
@@ -179,11 +182,12 @@ class CustomizeBench {
         const double dt = lastFrameMs_ > 0 ? std::min(lastFrameMs_ / 1000.0, 0.1) : 1.0 / 60.0;
         const Clock::time_point begin = Clock::now();
         session_->engine().RunFrame(dt);
+        const Clock::time_point submitted = Clock::now();
         glFinish();
         const Clock::time_point end = Clock::now();
         window_->SwapBuffers();
         lastFrameMs_ = Ms(end - begin);
-        return lastFrameMs_;
+        return args_.cpuOnly ? Ms(submitted - begin) : lastFrameMs_;
     }
 
     Args args_;
@@ -206,11 +210,13 @@ bool ParseArgs(int argc, char** argv, Args& a) {
         } else if (arg == "--presses" && value) {
             a.presses = std::clamp(std::atoi(value), 1, 7);
             ++i;
+        } else if (arg == "--cpu") {
+            a.cpuOnly = true;
         } else if (arg == "--warm-finishes") {
             a.warmFinishes = true;
         } else {
             std::cerr << "usage: bench_customize [--size WxH] [--quality 0|1|2] [--presses 1..7] "
-                         "[--warm-finishes]\n";
+                         "[--warm-finishes] [--cpu]\n";
             return false;
         }
     }

@@ -104,6 +104,7 @@ void ThumbnailWarmer::Update() {
             a.ready.pop_front();
         }
         if (catalogue.GetThumbnail(kind, job.index, thumbnailPx)) ++drawn_;
+        Renderer::Get().UploadTexture(catalogue.GetTexture(kind, job.index));
         ++a.next;
         madeOne = true;
     }

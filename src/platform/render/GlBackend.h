@@ -131,6 +131,8 @@ class GlBackend {
     // compiles what the scene needs now (the loading screen covers the picture).
     void RenderFrame(Renderer& renderer, RenderStats& stats, bool warmUp = false);
     void Finish() { glFinish(); }
+    // Uploads a texture ahead of its first draw.
+    void Upload(const std::shared_ptr<Texture>& texture) { TextureFor(texture); }
 
   private:
     GlBackend() = default;

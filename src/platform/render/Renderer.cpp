@@ -195,4 +195,8 @@ void Renderer::FrameTiming::Add(double renderMs, double intervalMs) {
     renderSum = renderMax = intervalSum = intervalMax = 0;
 }
 
+void Renderer::UploadTexture(const std::shared_ptr<Texture>& texture) {
+    if (backend_ && texture) backend_->Upload(texture);
+}
+
 }  // namespace tv

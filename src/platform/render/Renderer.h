@@ -34,6 +34,7 @@ class Light;
 class ParticleSystem;
 class TextMesh3D;
 class GlBackend;
+class Texture;
 
 struct RenderStats {
     int cameras = 0;
@@ -70,6 +71,8 @@ class Renderer : public EngineService {
     // Frees every GL object; call while the context is still current, before the window closes.
     void DetachContext();
     bool hasContext() const { return backend_ != nullptr; }
+    // Hands a texture to the GPU now, so its first draw does not (nothing without a context).
+    void UploadTexture(const std::shared_ptr<Texture>& texture);
     GlApi api() const { return api_; }
     std::filesystem::path shaderDir;
     // Set by the builder of a scene where the player picks finishes (the garage): its warm-up frame also
