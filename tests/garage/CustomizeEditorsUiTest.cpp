@@ -343,7 +343,8 @@ TEST_F(ChoiceGridTest, ProCellsShowTheirTierAndPriceAndPassTheirIndex) {
     // Both grids show the same pictures: one copy of each.
     rims.gameObject().SetActive(true);
     body.fillBudgetMs = rims.fillBudgetMs = 1000.0f;
-    Frames(1);
+    // Drawing 52 pictures can outlast one frame's budget on a slow (sanitized, loaded) machine.
+    for (int i = 0; i < 100 && !(body.complete() && rims.complete()); ++i) Frames(1);
     ASSERT_TRUE(body.complete() && rims.complete());
     for (int i = 0; i < body.count(); ++i)
         EXPECT_EQ(body.pictures[std::size_t(i)]->sprite.image, rims.pictures[std::size_t(i)]->sprite.image)
