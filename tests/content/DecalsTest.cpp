@@ -77,20 +77,6 @@ double PixelStep(const Image& img, int x0, int y0, int x1, int y1) {
     return (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b)) * 255.0 / 3.0;
 }
 
-Image Draw(const DecalEntry& e) {
-    switch (e.kind) {
-        case DecalKind::Sticker:
-            return DrawSticker(e);
-        case DecalKind::Camouflage:
-            return DrawCamouflage(e);
-        case DecalKind::ProCamouflage:
-            return DrawProCamouflage(e);
-        case DecalKind::Hologram:
-            return DrawHologram(e);
-    }
-    return {};
-}
-
 class DecalsTest : public test::EngineFixture {};
 
 TEST_F(DecalsTest, ShippedListsHoldEveryEntryInOrder) {
@@ -169,9 +155,9 @@ TEST_F(DecalsTest, PicturesAreDeterministicAndDistinctWithinEachList) {
             // list also at full size), the picture is the same byte for byte.
             DecalEntry small = e;
             small.sizePx = 64;
-            EXPECT_TRUE(Draw(small).rgba == Draw(small).rgba);
+            EXPECT_TRUE(DrawDecal(small).rgba == DrawDecal(small).rgba);
             if (i == 0) {
-                EXPECT_TRUE(Draw(e).rgba == imgs[i].rgba);
+                EXPECT_TRUE(DrawDecal(e).rgba == imgs[i].rgba);
             }
             for (std::size_t j = 0; j < i; ++j)
                 EXPECT_GT(Difference(imgs[i], imgs[j]), 8.0) << "looks like " << cat.Find(k, int(j))->id;
