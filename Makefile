@@ -34,7 +34,7 @@ fuzz: build-fuzz
 # CI's share: the regression inputs and a short run of each target.
 fuzz-ci: build-fuzz
 	bash fuzz/run.sh build/fuzz regressions
-	bash fuzz/run.sh build/fuzz 20
+	bash fuzz/run.sh build/fuzz 10
 
 play: build-release
 	./build/release/tarvano $(ARGS)

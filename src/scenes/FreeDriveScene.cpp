@@ -1,13 +1,17 @@
 #include "content/MapData.h"
 #include "platform/engine/GameObject.h"
 #include "platform/render/Camera.h"
+#include "scenes/BystanderSetup.h"
 #include "scenes/DriveLoopSetup.h"
 #include "scenes/DriveMap.h"
 #include "scenes/GameScenes.h"
+#include "scenes/LandmarksSetup.h"
 #include "scenes/MissionSetup.h"
 #include "scenes/RoadsideSetup.h"
 #include "scenes/TestDriveSetup.h"
+#include "scenes/TrafficSetup.h"
 #include "scenes/VehicleSpawner.h"
+#include "scenes/WorldObjectsSetup.h"
 
 namespace tv::scenes {
 
@@ -16,6 +20,7 @@ void BuildFreeDriveScene(SceneBuild&) {
     std::optional<DriveSceneAnchors> built = BuildDriveMap(nullptr, &map);
     if (!built) return;  // the map file is broken: the error is logged, nothing half-built is driven
     const DriveSceneAnchors& anchors = *built;
+    AddLandmarks(map, anchors);
 
     GameObject& spawnerObject = GameObject::Create("VehicleSpawner");
     spawnerObject.transform().SetRotation(anchors.spawnPoints.front().rotation);
@@ -36,6 +41,9 @@ void BuildFreeDriveScene(SceneBuild&) {
     AddMissions(map, hudSafe);
     AddRoadside(map, hudSafe);
     AddTestDrive();
+    AddWorldObjects(map, anchors);
+    AddBystanders(map, anchors);
+    AddTraffic(map, anchors);
 }
 
 }  // namespace tv::scenes

@@ -1,0 +1,33 @@
+#pragma once
+// Street furniture that tidies itself: every object tagged "MovingObject" is tracked; one that has been
+// pushed is removed at the next check and a fresh one is put back once the player is far away.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <functional>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+
+namespace tv {
+
+class ObjectManager final : public Component {
+  public:
+    std::vector<Ref<GameObject>> objectList;
+    std::vector<glm::vec3> orjPosition;
+    std::vector<glm::quat> orjRotation;
+    // Makes the replacement for a tracked object (scene data: the bench template).
+    std::function<GameObject&()> Bench;
+    Ref<GameObject> Player;
+    float distancePlayer = 2500.0f;  // compared with the squared distance
+
+    static constexpr int kCheckEveryFrames = 500;
+
+    void Start() override;
+    void Update() override;
+    void FindPlayer();
+};
+
+}  // namespace tv

@@ -1,0 +1,7 @@
+#include "world/SetTerrainObject.h"
+
+namespace tv {
+void SetTerrainObject::OnTriggerEnter(Collider&) {}
+void SetTerrainObject::OpenTerrainRenderUpDown() {}
+void SetTerrainObject::OpenTerrainRender() {}
+}  // namespace tv

@@ -1,0 +1,5 @@
+#include "world/TraumaInducer.h"
+
+namespace tv {
+void TraumaInducer::Start() {}
+}  // namespace tv
