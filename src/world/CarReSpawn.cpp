@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/vehicle/VehicleRegistry.h"
 #include "world/NearestPoint.h"
+#include "world/SetTerrainObject.h"
 
 namespace tv {
 
@@ -46,7 +47,12 @@ void CarReSpawn::CarTeleport() {
     GameObject* point = GetClosestPointPosition();
     if (!point) return;
     VehicleRegistry::Transport(*car, point->transform().position(), car->transform().rotation());
-    if (car->transform().position().x > kTerrainLineX) openTerrainRenderUpDown.Invoke();
+    if (car->transform().position().x > kTerrainLineX) {
+        // Every volume's camera: a car put back onto the map must never drive on through hidden ground.
+        for (SetTerrainObject* terrain : FindObjectsOfType<SetTerrainObject>(true))
+            terrain->OpenTerrainRenderUpDown();
+        openTerrainRenderUpDown.Invoke();
+    }
 }
 
 }  // namespace tv

@@ -25,7 +25,8 @@ class CarReSpawn : public Component {
     Ref<GameObject> tMin;
     float minDist = 0.0f;
     glm::vec3 currentPos{0.0f};
-    // Makes terrain, trees and rocks visible again after a move (the map's terrain switcher, when any).
+    // After a move east of kTerrainLineX the scene's terrain volumes show terrain, trees and rocks again;
+    // this is raised as well, for anything else that hid them.
     Event<> openTerrainRenderUpDown;
 
     void Start() override;

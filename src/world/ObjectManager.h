@@ -24,10 +24,18 @@ class ObjectManager final : public Component {
     float distancePlayer = 2500.0f;  // compared with the squared distance
 
     static constexpr int kCheckEveryFrames = 500;
+    static constexpr double kFindPlayerDelaySeconds = 0.5;
+    static constexpr double kRemoveDelaySeconds = 3.0;
+    static constexpr float kMovedSquaredM = 1e-10f;  // a nudge of a hundredth of a millimetre counts
 
     void Start() override;
     void Update() override;
     void FindPlayer();
+    // One pass over the tracked objects, as every kCheckEveryFrames-th frame runs it.
+    void Check();
+
+  private:
+    void PutBack(std::size_t slot);
 };
 
 }  // namespace tv
