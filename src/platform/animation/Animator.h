@@ -27,21 +27,37 @@ struct BoneTrack {
     std::string bone;
     std::vector<AnimationKey> keys;  // in time order
 };
+// A bone turned by a float parameter on top of the keyframes: offset = eulerDegPerUnit * value.
+struct ParameterTrack {
+    std::string bone;
+    std::string parameter;
+    glm::vec3 eulerDegPerUnit{0.0f};
+};
 struct AnimationClip {
     std::string name;
     float lengthS = 1.0f;
     bool loop = true;
     std::vector<BoneTrack> tracks;
+    std::vector<ParameterTrack> parameterTracks;
 };
+
+// The rotation a track gives at time t (seconds into the clip): keys slerped, held before the first
+// and after the last; identity without keys.
+glm::quat SampleTrack(const BoneTrack& track, float timeS);
 
 class Animator final : public Component {
   public:
-    // Bones by name, found under this object (every descendant whose name is listed in a clip).
+    // Bones by name, found under this object (every descendant whose name is listed in a clip). A bone's
+    // rest pose is its local rotation when the animator first finds it.
     void AddClip(AnimationClip clip);
-    bool Play(const std::string& stateName);  // false (and logged) for an unknown state
+    bool HasState(const std::string& stateName) const { return clips_.count(stateName) != 0; }
+    // Starts a state from its beginning; the running state keeps its time. False (and logged) for an
+    // unknown state, which leaves the current one playing.
+    bool Play(const std::string& stateName);
     const std::string& currentState() const { return state_; }
+    float stateTime() const { return stateTime_; }  // seconds into the current state (wrapped when looping)
     void SetFloat(const std::string& name, float value);
-    float GetFloat(const std::string& name) const;
+    float GetFloat(const std::string& name) const;  // 0 for a parameter never set
 
     void SetIKPositionWeight(AvatarIKGoal goal, float weight);
     void SetIKRotationWeight(AvatarIKGoal goal, float weight);
@@ -55,13 +71,25 @@ class Animator final : public Component {
     };
     ArmBones leftArm, rightArm;
 
+    // Poses the bones for `dt` more seconds of the state; LateUpdate calls it with the frame's time.
+    void Evaluate(float dt);
     void LateUpdate() override;
 
   private:
+    struct BoundBone {
+        Ref<GameObject> object;
+        glm::quat rest{1, 0, 0, 0};
+    };
+    BoundBone* Bone(const std::string& name);
+    void ApplyClip();
+    void SolveArm(const ArmBones& arm, AvatarIKGoal goal, float side);
+
     std::map<std::string, AnimationClip> clips_;
     std::map<std::string, float> floats_;
+    std::map<std::string, BoundBone> bones_;
     std::string state_;
     float stateTime_ = 0.0f;
+    bool warnedArms_ = false;
     struct Goal {
         float positionWeight = 0.0f, rotationWeight = 0.0f;
         glm::vec3 position{0.0f};
@@ -69,5 +97,10 @@ class Animator final : public Component {
     };
     Goal goals_[2];
 };
+
+// The two-bone solve on its own: where the elbow goes for a shoulder at `shoulder`, bone lengths
+// `upper` and `lower`, a wrist target `target` and a bend direction `hint` (the elbow goes that way).
+// The reach is clamped: past full length the arm lies straight towards the target.
+glm::vec3 SolveElbow(glm::vec3 shoulder, float upper, float lower, glm::vec3 target, glm::vec3 hint);
 
 }  // namespace tv
