@@ -14,26 +14,35 @@ struct Station {
     float bedDepth;
 };
 
-constexpr int kRightPoints = 12;
+constexpr int kRightPoints = 16;
 
 std::vector<Station> Stations(const CarShape& s) {
-    std::vector<float> zs;
-    const float step = 0.15f;
-    for (float z = s.bodyRear; z < s.bodyFront; z += step) zs.push_back(z);
-    zs.push_back(s.bodyFront);
+    // Stations where the shape turns (the ends' rounded corners, the arches, the fenders, the cabin's
+    // corners and the top line's points), then fill-ins where the gaps are long.
+    std::vector<float> zs = {s.bodyRear, s.bodyFront};
+    for (int i = 1; i <= 3; ++i) {
+        float d = s.endRoundLength * (1.0f - std::cos(0.5235988f * i));
+        zs.push_back(s.bodyFront - d);
+        zs.push_back(s.bodyRear + d);
+    }
     for (float axle : {s.zFrontAxle, s.zRearAxle}) {
         float r = s.archRadius;
         zs.push_back(axle - r * 1.004f);
         zs.push_back(axle + r * 1.004f);
-        for (int i = 0; i <= 10; ++i) {
-            float a = -1.5f + 3.0f * i / 10.0f;  // radians, denser near the arch's ends
+        for (int i = 0; i <= 8; ++i) {
+            float a = -1.5f + 3.0f * i / 8.0f;  // radians, denser near the arch's ends
             zs.push_back(axle + r * 0.996f * std::sin(a));
         }
-        float wide = r * 1.25f;
-        for (int i = -2; i <= 2; ++i) zs.push_back(axle + wide * i / 2.0f);
+        for (float k : {-1.25f, 1.25f}) zs.push_back(axle + r * k);
     }
     for (float z : {s.zA, s.zD, s.zA + 0.3f, s.zD - 0.3f}) zs.push_back(z);
     for (auto p : s.topLine) zs.push_back(p.x);
+    const std::vector<float> features = zs;
+    for (float z = s.bodyRear + 0.3f; z < s.bodyFront - 0.15f; z += 0.3f) {
+        bool near =
+            std::any_of(features.begin(), features.end(), [&](float f) { return std::abs(f - z) < 0.12f; });
+        if (!near) zs.push_back(z);
+    }
     const bool bed = s.bedFront > s.bedRear;
     std::sort(zs.begin(), zs.end());
 
@@ -73,24 +82,18 @@ float Crown(const CarShape& s, float z, float bedDepth) {
 std::vector<glm::vec3> Ring(const CarShape& s, const Station& st) {
     const float z = st.z;
     const SectionOutline o = s.SectionAt(z);
-    const float hw = o.hw, t = o.top, tS = o.sideTop, b = o.bottom, bA = o.archBottom;
-    const float rb = o.bottomRound, rt = o.topRound, xi = o.innerX, sh = o.shoulderY, wb = o.beltX;
+    const float t = o.top, b = o.bottom, bA = o.archBottom;
+    const float rb = o.bottomRound, xi = o.innerX, wb = o.beltX;
     const float c = Crown(s, z, st.bedDepth);
     const float floorY = t - st.bedDepth;
-    std::vector<glm::vec2> right = {
-        {0, b},
-        {xi, b},
-        {xi, bA},
-        {hw - rb - 0.03f, bA},
-        {hw - rb * 0.3f - 0.025f, bA + rb * 0.3f},
-        {hw - 0.012f, bA + rb},
-        {hw, sh},
-        {hw - rt * 0.4f, tS - rt * 0.45f},
-        {hw - rt, tS},
-        {wb, t + c * 0.6f},
-        {wb, st.bedDepth > 0 ? floorY : t + c * 0.6f},
-        {0, st.bedDepth > 0 ? floorY : t + c},
-    };
+    // Underside and arch liner, the rounded bottom corner, the side's profile, then in over the top.
+    const float cx = o.SideProfile().front().x - rb;
+    std::vector<glm::vec2> right = {{0, b}, {xi, b}, {xi, bA}, {cx, bA}};
+    right.push_back({cx + rb * 0.7071f, bA + rb * 0.2929f});
+    for (auto p : o.SideProfile()) right.push_back(p);
+    right.push_back({wb, t + c * 0.6f});
+    right.push_back({wb, st.bedDepth > 0 ? floorY : t + c * 0.6f});
+    right.push_back({0, st.bedDepth > 0 ? floorY : t + c});
     std::vector<glm::vec3> ring;
     for (auto p : right) ring.push_back({p.x, p.y, z});
     for (int i = kRightPoints - 2; i >= 1; --i) ring.push_back({-right[i].x, right[i].y, z});
@@ -103,7 +106,7 @@ bool TrimEdge(int edge, bool floorIsTrim) {
     const int n = 2 * kRightPoints - 2;
     int e = edge < kRightPoints - 1 ? edge : n - 1 - edge;  // the mirror edge on the right half
     if (e <= 2) return true;
-    return floorIsTrim && e >= 9;
+    return floorIsTrim && e >= kRightPoints - 3;
 }
 
 }  // namespace

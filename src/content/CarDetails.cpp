@@ -191,6 +191,45 @@ void Doors(const CarShape& s, SurfaceBuilder& body) {
     body.SetColor(kWhite);
 }
 
+// A flared lip around each wheel arch, standing proud of the side: painted on road cars, black
+// cladding on the rugged ones.
+void ArchLips(const CarShape& s, SurfaceBuilder& body) {
+    const bool rugged = s.style == BodyStyle::Offroad || s.style == BodyStyle::Pickup;
+    const float width = s.archLipWidth, proud = s.archLipProud;
+    body.SetSubmesh(rugged ? kTrimSlot : kPaintSlot);
+    body.SetColor(rugged ? Color{0.09f, 0.09f, 0.1f, 1} : kWhite);
+    body.SetSmooth(true);
+    constexpr int kSteps = 9;
+    for (float axle : {s.zFrontAxle, s.zRearAxle}) {
+        const float r0 = s.archRadius, r1 = s.archRadius + width;
+        const glm::vec2 span = s.ArchLipAngles(axle);
+        for (float side : {-1.0f, 1.0f}) {
+            auto point = [&](float a, float r, bool out) {
+                glm::vec3 p = s.ArchLipPoint(axle, a, r, out ? proud : -0.004f);
+                return glm::vec3(side * p.x, p.y, p.z);
+            };
+            const glm::vec3 wheel(side * s.trackHalf, s.wheelY, axle);
+            for (int i = 0; i < kSteps; ++i) {
+                float a = span.x + (span.y - span.x) * i / kSteps;
+                float b = span.x + (span.y - span.x) * (i + 1) / kSteps;
+                glm::vec3 in0 = point(a, r0, false), in1 = point(b, r0, false);
+                glm::vec3 pin0 = point(a, r0, true), pin1 = point(b, r0, true);
+                glm::vec3 pout0 = point(a, r1, true), pout1 = point(b, r1, true);
+                glm::vec3 out0 = point(a, r1, false), out1 = point(b, r1, false);
+                // The lip's underside faces the wheel, its face the outside, its top edge away from the
+                // wheel.
+                const float m = (a + b) * 0.5f;
+                const glm::vec3 beyond = wheel + glm::vec3(0, std::sin(m), std::cos(m)) * (r1 * 3.0f);
+                body.QuadAway(in0, in1, pin1, pin0, beyond);
+                body.QuadAway(pin0, pin1, pout1, pout0, wheel - glm::vec3(side * 2.0f, 0, 0));
+                body.QuadAway(pout0, pout1, out1, out0, wheel);
+            }
+        }
+    }
+    body.SetColor(kWhite);
+    body.SetSmooth(false);
+}
+
 void Spoilers(const CarShape& s, SurfaceBuilder& body) {
     body.SetSmooth(false);
     const float tailZ = s.bodyRear + 0.05f;
@@ -336,6 +375,7 @@ void BuildBodyDetails(const CarShape& s, SurfaceBuilder& body, SurfaceBuilder& l
     Lamps(s, body, lamps, true);
     Lamps(s, body, lamps, false);
     Mirrors(s, body);
+    ArchLips(s, body);
     Doors(s, body);
     Spoilers(s, body);
     Extras(s, body);

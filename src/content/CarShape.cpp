@@ -215,28 +215,80 @@ float CarShape::ArchBottomAt(float z) const {
     return y;
 }
 
+float CarShape::EndInset(float z) const {
+    float d = std::min(bodyFront - z, z - bodyRear);
+    if (d >= endRoundLength) return 0.0f;
+    float c = 1.0f - std::max(d, 0.0f) / endRoundLength;  // cos of the corner's angle
+    return 1.0f - std::sqrt(std::max(0.0f, 1.0f - c * c));
+}
+
 SectionOutline CarShape::SectionAt(float z) const {
     SectionOutline o;
-    o.hw = HalfWidthAt(z);
-    o.top = TopAt(z);
-    o.sideTop = std::max(o.top, SideTopAt(z));
+    const float end = EndInset(z);
+    o.hw = HalfWidthAt(z) - endRoundPlan * end;
+    o.top = TopAt(z) - endRoundTop * end;
+    o.sideTop = std::max(o.top, SideTopAt(z) - endRoundTop * end);
     o.bottom = BottomAt(z);
     o.archBottom = std::clamp(ArchBottomAt(z), o.bottom, o.sideTop - 0.12f);
     o.bottomRound = std::min(0.06f, (o.sideTop - o.archBottom) * 0.2f);
-    o.topRound = std::min(0.1f, o.hw * 0.12f);
+    o.topRound = std::min(0.12f, o.hw * 0.14f);
     o.innerX = std::clamp(trackHalf - wheelWidth * 0.5f - 0.04f, 0.15f, o.hw - o.bottomRound - 0.05f);
     o.shoulderY = o.archBottom + o.bottomRound + (o.sideTop - o.archBottom - o.bottomRound) * 0.55f;
     o.beltX = std::min(beltHalfWidth, o.hw - o.topRound - 0.01f);
+    const bool slabSided = style == BodyStyle::Offroad || style == BodyStyle::Pickup;
+    o.tuck = slabSided ? 0.006f : std::min(0.025f, o.hw * 0.03f);
     return o;
 }
 
+glm::vec2 CarShape::ArchLipAngles(float axle) const {
+    const float lift = std::clamp((BottomAt(axle) - wheelY) / archRadius, -0.9f, 0.9f);
+    const float a0 = std::asin(lift);
+    return {a0, 3.1415927f - a0};
+}
+
+glm::vec3 CarShape::ArchLipPoint(float axle, float angle, float r, float out) const {
+    float z = axle + r * std::cos(angle), y = wheelY + r * std::sin(angle);
+    return {SectionAt(z).SideXAt(y) + out, y, z};
+}
+
+std::vector<glm::vec2> SectionOutline::SideProfile() const {
+    const float y0 = archBottom + bottomRound;
+    const float widest = y0 + (shoulderY - y0) * 0.6f;
+    std::vector<glm::vec2> p = {{hw - tuck, y0}, {hw, widest}};
+    // The shoulder: a quarter ellipse from the side's top to the top edge, in four steps (smooth at the
+    // crease angle, so it shades round).
+    const float rx = topRound, ry = std::max(0.01f, sideTop - shoulderY);
+    for (int i = 0; i <= 4; ++i) {
+        float a = 1.5707963f * i / 4.0f;
+        p.push_back({hw - rx + rx * std::cos(a), shoulderY + ry * std::sin(a)});
+    }
+    return p;
+}
+
 glm::vec2 SectionOutline::SidePoint(float t) const {
-    // Vertical from the bottom corner to the shoulder, then in along the tumblehome to the top edge.
-    glm::vec2 a(hw, archBottom + bottomRound), b(hw, shoulderY),
-        c(hw - topRound * 0.4f, sideTop - topRound * 0.45f);
-    float ab = glm::length(b - a), bc = glm::length(c - b);
-    float d = t * (ab + bc);
-    return d <= ab ? glm::mix(a, b, ab > 0 ? d / ab : 0.0f) : glm::mix(b, c, bc > 0 ? (d - ab) / bc : 0.0f);
+    const std::vector<glm::vec2> p = SideProfile();
+    float total = 0;
+    for (std::size_t i = 1; i < p.size(); ++i) total += glm::length(p[i] - p[i - 1]);
+    float d = std::clamp(t, 0.0f, 1.0f) * total;
+    for (std::size_t i = 1; i < p.size(); ++i) {
+        float seg = glm::length(p[i] - p[i - 1]);
+        if (d <= seg || i + 1 == p.size())
+            return glm::mix(p[i - 1], p[i], seg > 0 ? std::min(1.0f, d / seg) : 0.0f);
+        d -= seg;
+    }
+    return p.back();
+}
+
+float SectionOutline::SideXAt(float y) const {
+    const std::vector<glm::vec2> p = SideProfile();
+    if (y <= p.front().y) return p.front().x;
+    for (std::size_t i = 1; i < p.size(); ++i) {
+        if (y <= p[i].y) {
+            float t = (y - p[i - 1].y) / std::max(1e-6f, p[i].y - p[i - 1].y);
+            return Lerp(p[i - 1].x, p[i].x, t);
+        }
+    }
+    return p.back().x;
 }
 
 CarShape MakeCarShape(const CarDescription& car) {
@@ -303,6 +355,10 @@ CarShape MakeCarShape(const CarDescription& car) {
     if (tyreOuter > s.halfWidth) s.archFlare = std::max(s.archFlare, tyreOuter - s.halfWidth + 0.01f);
     if (car.offRoad) s.archFlare = std::max(s.archFlare, 0.03f);
     if (s.archFlare > 0) s.halfWidth -= s.archFlare;  // flares stay inside the stated width
+    const bool rugged = car.bodyStyle == BodyStyle::Offroad || car.bodyStyle == BodyStyle::Pickup;
+    s.archLipWidth = rugged ? 0.065f : 0.045f;
+    s.archLipProud = rugged ? 0.02f : 0.016f;
+    s.halfWidth -= s.archLipProud;
 
     auto zOf = [&](float u) { return Lerp(s.bodyRear, s.bodyFront, u); };
     for (auto p : t.top) s.topLine.push_back({zOf(p.x), p.y * roofH});
@@ -310,10 +366,29 @@ CarShape MakeCarShape(const CarDescription& car) {
     s.zB = zOf(t.uB);
     s.zC = zOf(t.uC);
     s.zD = zOf(t.uD);
+    // The lips are the widest part over the wheels: the shell and its lips fill the stated width.
+    for (int pass = 0; pass < 2; ++pass) {
+        float reach = s.halfWidth + s.archFlare;
+        for (float axle : {s.zFrontAxle, s.zRearAxle}) {
+            const glm::vec2 span = s.ArchLipAngles(axle);
+            for (int i = 0; i <= 12; ++i) {
+                float a = Lerp(span.x, span.y, i / 12.0f);
+                reach =
+                    std::max(reach, s.ArchLipPoint(axle, a, s.archRadius + s.archLipWidth, s.archLipProud).x);
+            }
+        }
+        s.halfWidth += d.widthM * 0.5f - reach;
+    }
     s.beltY = s.TopAt((s.zA + s.zD) * 0.5f);
     s.roofY = roofH;
     s.beltHalfWidth = s.halfWidth - 0.1f;
     s.roofHalfWidth = s.halfWidth * t.roofWidth;
+
+    // Square-nosed off-roaders and pick-ups keep tighter corners than the road cars.
+    const bool boxy = rugged;
+    s.endRoundLength = std::min(boxy ? 0.1f : 0.16f, s.length * 0.04f);
+    s.endRoundPlan = std::min(boxy ? 0.07f : 0.13f, s.halfWidth * 0.16f);
+    s.endRoundTop = boxy ? 0.04f : 0.07f;
 
     if (car.bodyStyle == BodyStyle::Pickup) {
         s.bedRear = s.bodyRear + 0.07f;

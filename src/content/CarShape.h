@@ -22,8 +22,14 @@ struct SectionOutline {
     float shoulderY;  // where the vertical side turns in towards the top
     float innerX;     // the arch liners' x
     float beltX;      // where the cabin (or the bed wall) starts
+    float tuck;       // how far the rocker draws in under the widest point
+    // The outer side from the end of the bottom corner up to the top edge: a tucked-in rocker, the widest
+    // point a little under the shoulder, then a rounded tumblehome. (x, y), right half.
+    std::vector<glm::vec2> SideProfile() const;
     // A point on the outer side between the bottom corner (0) and the top edge (1).
     glm::vec2 SidePoint(float t) const;
+    // The side's x at height y (clamped to the side's span).
+    float SideXAt(float y) const;
 };
 
 enum class Spoiler { None, Lip, Ducktail, Wing, Roof };
@@ -39,6 +45,9 @@ struct CarShape {
     // Top of the lower body in side view, (z, y) from rear to front.
     std::vector<glm::vec2> topLine;
     float noseBottomLift = 0.06f, tailBottomLift = 0.09f;
+    // The shell's corners at the nose and tail are rounded: quarter ellipses this long along the car, and
+    // this deep in plan (the sides) and in side view (the top edge).
+    float endRoundLength = 0.14f, endRoundPlan = 0.12f, endRoundTop = 0.06f;
 
     // Cabin: windscreen base (A), roof front (B), roof rear (C), rear window base (D), z from front to rear.
     float zA = 1.0f, zB = 0.2f, zC = -0.8f, zD = -1.5f;
@@ -51,6 +60,9 @@ struct CarShape {
     float zFrontAxle = 1.3f, zRearAxle = -1.3f, trackHalf = 0.78f;
     float archRadius = 0.38f;
     float archFlare = 0.0f;  // extra half-width of the shell over the arches
+    // The lip round each arch: its width, and how far it stands proud of the side (inside the stated
+    // width: the shell is narrower by that much).
+    float archLipWidth = 0.045f, archLipProud = 0.018f;
 
     // Pick-up bed (zero depth: none).
     float bedFront = 0, bedRear = 0, bedFloorY = 0, bedWall = 0.07f;
@@ -68,7 +80,13 @@ struct CarShape {
     float HalfWidthAt(float z) const;   // shell half-width in plan view
     float BottomAt(float z) const;      // sill line with the ends lifted (arches not included)
     float ArchBottomAt(float z) const;  // the outer bottom edge with the wheel arches cut in
+    // How far the shell's ends draw in at z: 1 at the very end, 0 from endRoundLength inwards.
+    float EndInset(float z) const;
     SectionOutline SectionAt(float z) const;
+    // The arch lip's angles about the axle (0 ahead, pi behind), from the sill over the wheel to the sill.
+    glm::vec2 ArchLipAngles(float axle) const;
+    // A right-hand point of the arch lip at `angle` and distance r from the axle, `out` metres off the side.
+    glm::vec3 ArchLipPoint(float axle, float angle, float r, float out) const;
     bool InCabin(float z) const { return z <= zA && z >= zD; }
 };
 
