@@ -45,6 +45,14 @@ struct CabinBuilders {
     glm::vec3 inside;
 };
 
+// The glass sits this far behind its frame; the reveal between them is the black seal.
+constexpr float kGlassInset = 0.012f;
+const Color kSeal{0.035f, 0.035f, 0.04f, 1};
+
+glm::vec3 Inset(glm::vec3 p, glm::vec3 inside) {
+    return p + glm::normalize(inside - p) * kGlassInset;
+}
+
 // The surface between polylines a (t = 0) and b (t = 1), cut into window and frame cells.
 void Panel(CabinBuilders& out, const Polyline& a, const Polyline& b, const std::vector<Window>& windows,
            std::vector<float> sParams = {}) {
@@ -62,16 +70,32 @@ void Panel(CabinBuilders& out, const Polyline& a, const Polyline& b, const std::
     tidy(ss);
     tidy(ts);
     auto point = [&](float s, float t) { return glm::mix(At(a, u, s), At(b, u, s), t); };
+    auto glassAt = [&](std::size_t i, std::size_t j) {
+        if (i + 1 >= ss.size() || j + 1 >= ts.size()) return false;
+        float sm = (ss[i] + ss[i + 1]) * 0.5f, tm = (ts[j] + ts[j + 1]) * 0.5f;
+        return std::any_of(windows.begin(), windows.end(),
+                           [&](const Window& w) { return sm > w.s0 && sm < w.s1 && tm > w.t0 && tm < w.t1; });
+    };
     for (std::size_t i = 0; i + 1 < ss.size(); ++i) {
         for (std::size_t j = 0; j + 1 < ts.size(); ++j) {
-            float sm = (ss[i] + ss[i + 1]) * 0.5f, tm = (ts[j] + ts[j + 1]) * 0.5f;
-            bool isGlass = std::any_of(windows.begin(), windows.end(), [&](const Window& w) {
-                return sm > w.s0 && sm < w.s1 && tm > w.t0 && tm < w.t1;
-            });
             glm::vec3 p00 = point(ss[i], ts[j]), p10 = point(ss[i + 1], ts[j]);
             glm::vec3 p11 = point(ss[i + 1], ts[j + 1]), p01 = point(ss[i], ts[j + 1]);
-            if (isGlass) {
-                out.glass.QuadAway(p00, p10, p11, p01, out.inside);
+            if (glassAt(i, j)) {
+                const glm::vec3 q00 = Inset(p00, out.inside), q10 = Inset(p10, out.inside);
+                const glm::vec3 q11 = Inset(p11, out.inside), q01 = Inset(p01, out.inside);
+                out.glass.QuadAway(q00, q10, q11, q01, out.inside);
+                // Seals on the edges the window shares with its frame, facing into the opening.
+                const glm::vec3 centre = (p00 + p10 + p11 + p01) * 0.25f;
+                auto seal = [&](glm::vec3 a, glm::vec3 b, glm::vec3 qa, glm::vec3 qb) {
+                    out.body.QuadAway(a, b, qb, qa, (a + b) - centre);
+                };
+                out.body.SetSubmesh(kTrimSlot);
+                out.body.SetColor(kSeal);
+                if (j == 0 || !glassAt(i, j - 1)) seal(p00, p10, q00, q10);
+                if (!glassAt(i, j + 1)) seal(p01, p11, q01, q11);
+                if (i == 0 || !glassAt(i - 1, j)) seal(p00, p01, q00, q01);
+                if (!glassAt(i + 1, j)) seal(p10, p11, q10, q11);
+                out.body.SetColor({1, 1, 1, 1});
                 continue;
             }
             out.body.SetSubmesh(kPaintSlot);
@@ -88,19 +112,29 @@ void Panel(CabinBuilders& out, const Polyline& a, const Polyline& b, const std::
 
 void BuildCabin(const CarShape& s, SurfaceBuilder& body, SurfaceBuilder& glass) {
     const float wb = s.beltHalfWidth, wr = s.roofHalfWidth;
-    const float chamfer = std::min(0.05f, (s.roofY - s.beltY) * 0.12f);
-    const float crown = 0.02f;
-    // Right-half points of a cabin section at height share h (0 at the belt, 1 at the roof).
+    // The roof's edges are rounded (a quarter circle in three steps) and its middle crowned; a section
+    // at height share h (0 at the belt, 1 at the roof) blends the belt line into that outline.
+    const float rr = std::min({0.09f, (s.roofY - s.beltY) * 0.18f, wr * 0.25f});
+    const float crown = 0.025f;
+    std::vector<glm::vec2> roof = {{wr, s.roofY - rr}};
+    for (float a : {0.5235988f, 1.0471976f})
+        roof.push_back({wr - rr + rr * std::cos(a), s.roofY - rr + rr * std::sin(a)});
+    roof.push_back({wr - rr, s.roofY});
+    roof.push_back({(wr - rr) * 0.5f, s.roofY + crown * 0.75f});
+    roof.push_back({0, s.roofY + crown});
     auto top = [&](float z, float h) {
-        glm::vec3 sh(Lerp(wb, wr, h), Lerp(s.beltY, s.roofY - chamfer, h), z);
-        glm::vec3 edge(Lerp(wb * 0.9f, wr - chamfer * 1.3f, h), Lerp(s.beltY, s.roofY, h), z);
-        glm::vec3 mid(0, Lerp(s.beltY, s.roofY + crown, h), z);
-        return Polyline{{-sh.x, sh.y, z}, {-edge.x, edge.y, z}, mid, edge, sh};
+        Polyline right;
+        for (auto p : roof) right.push_back({Lerp(p.x * wb / wr, p.x, h), Lerp(s.TopAt(z), p.y, h), z});
+        // Left side, over the crown, to the right side.
+        Polyline full;
+        for (std::size_t i = 0; i < right.size(); ++i) full.push_back({-right[i].x, right[i].y, z});
+        for (std::size_t i = right.size() - 1; i-- > 0;) full.push_back(right[i]);
+        return full;
     };
     Polyline ringA = top(s.zA, 0), ringB = top(s.zB, 1), ringC = top(s.zC, 1), ringD = top(s.zD, 0);
 
     CabinBuilders out{body, glass, {0, (s.beltY + s.roofY) * 0.5f, (s.zA + s.zD) * 0.5f}};
-    body.SetSmooth(false);
+    body.SetSmooth(true);
     glass.SetSmooth(true);
     Panel(out, ringA, ringB, {{0.07f, 0.93f, 0.05f, 0.93f}});  // windscreen
     Panel(out, ringB, ringC, {});                              // roof
@@ -128,7 +162,7 @@ void BuildCabin(const CarShape& s, SurfaceBuilder& body, SurfaceBuilder& glass) 
         for (std::size_t i = 0; i < zs.size(); ++i) {
             Polyline r = top(zs[i], hs[i]);
             glm::vec3 sh = side > 0 ? r.back() : r.front();
-            belt.push_back({side * wb, s.beltY, zs[i]});
+            belt.push_back({side * wb, s.TopAt(zs[i]), zs[i]});
             roof.push_back(sh);
         }
         Panel(out, belt, roof, windows, u);

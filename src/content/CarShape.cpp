@@ -231,7 +231,7 @@ SectionOutline CarShape::SectionAt(float z) const {
     o.bottom = BottomAt(z);
     o.archBottom = std::clamp(ArchBottomAt(z), o.bottom, o.sideTop - 0.12f);
     o.bottomRound = std::min(0.06f, (o.sideTop - o.archBottom) * 0.2f);
-    o.topRound = std::min(0.12f, o.hw * 0.14f);
+    o.topRound = std::min(0.1f, o.hw * 0.12f);
     o.innerX = std::clamp(trackHalf - wheelWidth * 0.5f - 0.04f, 0.15f, o.hw - o.bottomRound - 0.05f);
     o.shoulderY = o.archBottom + o.bottomRound + (o.sideTop - o.archBottom - o.bottomRound) * 0.55f;
     o.beltX = std::min(beltHalfWidth, o.hw - o.topRound - 0.01f);
@@ -381,7 +381,7 @@ CarShape MakeCarShape(const CarDescription& car) {
     }
     s.beltY = s.TopAt((s.zA + s.zD) * 0.5f);
     s.roofY = roofH;
-    s.beltHalfWidth = s.halfWidth - 0.1f;
+    s.beltHalfWidth = s.halfWidth - 0.11f;  // on the flat of the top, inside the shoulder's rounding
     s.roofHalfWidth = s.halfWidth * t.roofWidth;
 
     // Square-nosed off-roaders and pick-ups keep tighter corners than the road cars.
