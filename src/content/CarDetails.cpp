@@ -39,31 +39,94 @@ BumperBox BumperAt(const CarShape& s, bool front) {
     return b;
 }
 
+// Where the shell's end surface is at half-width x: on the flat end face, or back along the rounded corner.
+float EndZAt(const CarShape& s, bool front, float x) {
+    const float zEnd = front ? s.bodyFront : s.bodyRear, dir = front ? 1.0f : -1.0f;
+    float lo = 0, hi = s.endRoundLength;  // distance in from the end
+    if (s.SectionAt(zEnd).hw >= x) return zEnd;
+    for (int i = 0; i < 20; ++i) {
+        float mid = (lo + hi) * 0.5f;
+        (s.SectionAt(zEnd - dir * mid).hw < x ? lo : hi) = mid;
+    }
+    return zEnd - dir * hi;
+}
+
+// A plate standing `proud` off the shell's end between x0 and x1 (right half), bent round its corner.
+void EndPlate(const CarShape& s, SurfaceBuilder& b, bool front, float x0, float x1, float y0, float y1,
+              float proud) {
+    const float dir = front ? 1.0f : -1.0f;
+    constexpr int kSteps = 4;
+    const glm::vec3 behind(0, (y0 + y1) * 0.5f, (front ? s.bodyFront : s.bodyRear) - dir);
+    for (float side : {-1.0f, 1.0f}) {
+        auto at = [&](float x, float y, float off) {
+            return glm::vec3(side * x, y, EndZAt(s, front, x) + dir * off);
+        };
+        for (int i = 0; i < kSteps; ++i) {
+            float xa = x0 + (x1 - x0) * i / kSteps, xb = x0 + (x1 - x0) * (i + 1) / kSteps;
+            glm::vec3 c(side * (xa + xb) * 0.5f, behind.y, behind.z);
+            b.QuadAway(at(xa, y0, proud), at(xb, y0, proud), at(xb, y1, proud), at(xa, y1, proud), c);
+            b.QuadAway(at(xa, y1, 0), at(xb, y1, 0), at(xb, y1, proud), at(xa, y1, proud),
+                       c - glm::vec3(0, 1, 0));
+            b.QuadAway(at(xa, y0, 0), at(xb, y0, 0), at(xb, y0, proud), at(xa, y0, proud),
+                       c + glm::vec3(0, 1, 0));
+        }
+        for (float x : {x0, x1}) {
+            glm::vec3 away(side * (x == x0 ? x + 1.0f : x - 1.0f), behind.y, behind.z + dir);
+            b.QuadAway(at(x, y0, 0), at(x, y1, 0), at(x, y1, proud), at(x, y0, proud), away);
+        }
+    }
+}
+
 void Bumper(const CarShape& s, SurfaceBuilder& body, bool front) {
     const float dir = front ? 1.0f : -1.0f;
     const bool rugged = s.style == BodyStyle::Offroad || s.style == BodyStyle::Pickup;
     const BumperBox box = BumperAt(s, front);
     const float bottom = box.bottom, height = box.height, hw = box.hw, zIn = box.zIn, zOut = box.zOut;
-    // Main bar: painted on road cars, black on rugged ones. Its outer corners are chamfered.
+    // Main bar: painted on road cars, black on rugged ones. Rounded in plan like the shell's corners,
+    // its top edge bevelled.
     body.SetSubmesh(rugged ? kTrimSlot : kPaintSlot);
     body.SetColor(kWhite);
+    const float ax = std::min(rugged ? 0.08f : 0.16f, hw * 0.22f);
+    const float az = std::min(rugged ? 0.08f : 0.15f, std::abs(zOut - zIn) - 0.01f);
+    const float bevel = std::min(0.025f, height * 0.15f), top = bottom + height;
+    std::vector<glm::vec2> plan, normals;  // (x, z), left side round the end to the right side
+    plan.push_back({-hw, zIn});
+    normals.push_back({-1, 0});
+    for (int k = 0; k <= 6; ++k) {
+        // 0..3 the left corner (from the side to the end), 3..6 the right corner.
+        float a = k <= 3 ? 3.1415927f - 0.5235988f * k : 1.5707963f - 0.5235988f * (k - 3);
+        glm::vec2 n(std::cos(a), dir * std::sin(a));
+        glm::vec2 c(k <= 3 ? -(hw - ax) : hw - ax, zOut - dir * az);
+        plan.push_back(c + glm::vec2(ax * n.x, az * n.y));
+        normals.push_back(n);
+        if (k == 3) {
+            plan.back() = {-(hw - ax) + 0.0f, zOut};
+            plan.push_back({hw - ax, zOut});
+            normals.push_back(n);
+        }
+    }
+    plan.push_back({hw, zIn});
+    normals.push_back({1, 0});
+    const glm::vec3 centre(0, (bottom + top) * 0.5f, zIn - dir * 0.5f);
+    std::vector<glm::vec3> low, mid, high;
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        low.push_back({plan[i].x, bottom, plan[i].y});
+        mid.push_back({plan[i].x, top - bevel, plan[i].y});
+        glm::vec2 in = plan[i] - normals[i] * bevel;
+        high.push_back({in.x, top, in.y});
+    }
+    body.SetSmooth(true);
+    for (std::size_t i = 0; i + 1 < plan.size(); ++i) {
+        body.QuadAway(low[i], low[i + 1], mid[i + 1], mid[i], centre);
+        body.QuadAway(mid[i], mid[i + 1], high[i + 1], high[i], centre);
+    }
     body.SetSmooth(false);
-    float ch = 0.08f;
-    glm::vec3 p[8] = {
-        {-hw, bottom, zIn},
-        {hw, bottom, zIn},
-        {hw - ch, bottom, zOut},
-        {-hw + ch, bottom, zOut},
-        {-hw, bottom + height, zIn},
-        {hw, bottom + height, zIn},
-        {hw - ch, bottom + height, zOut},
-        {-hw + ch, bottom + height, zOut},
-    };
-    body.Hexahedron(p);
+    body.ConvexPolygon(high, {0, 1, 0});
+    body.ConvexPolygon(low, {0, -1, 0});
     // Black lip and intake under it.
     body.SetSubmesh(kTrimSlot);
     body.SetColor(kBlack);
-    body.Box({0, bottom + 0.025f, zOut - dir * 0.015f}, {2 * (hw - ch) * 0.92f, 0.05f, 0.05f});
+    body.Box({0, bottom + 0.025f, zOut - dir * 0.015f}, {2 * (hw - ax) * 0.95f, 0.05f, 0.05f});
     if (front) body.Box({0, bottom + height * 0.45f, zOut + 0.002f}, {hw * 0.9f, height * 0.38f, 0.01f});
     body.SetColor(kWhite);
 }
@@ -122,17 +185,16 @@ void Lamps(const CarShape& s, SurfaceBuilder& body, SurfaceBuilder& lamps, bool 
         xc = o.hw * 0.62f;
     }
     float y = o.top - h * 0.5f - 0.035f;
-    for (float side : {-1.0f, 1.0f}) {
-        glm::vec3 c(side * xc, y, z + dir * 0.012f);
-        // Dark housing, then the lit lens just proud of it.
-        body.SetSubmesh(kTrimSlot);
-        body.SetColor(kBlack);
-        body.Box(c, {2 * w + 0.03f, h + 0.03f, 0.03f});
-        body.SetColor(kWhite);
-        lamps.SetSubmesh(front ? kHeadLampSlot : kTailLampSlot);
-        lamps.SetSmooth(false);
-        lamps.BeveledBox(c + glm::vec3(0, 0, dir * 0.014f), {2 * w, h, 0.02f}, 0.0f);
-    }
+    // Dark housing, then the lit lens just proud of it, both following the shell round its corners.
+    body.SetSubmesh(kTrimSlot);
+    body.SetColor(kBlack);
+    body.SetSmooth(false);
+    EndPlate(s, body, front, xc - w - 0.015f, xc + w + 0.015f, y - h * 0.5f - 0.015f, y + h * 0.5f + 0.015f,
+             0.014f);
+    body.SetColor(kWhite);
+    lamps.SetSubmesh(front ? kHeadLampSlot : kTailLampSlot);
+    lamps.SetSmooth(false);
+    EndPlate(s, lamps, front, xc - w, xc + w, y - h * 0.5f, y + h * 0.5f, 0.022f);
     if (!front && (s.style == BodyStyle::Supercar || s.style == BodyStyle::Sports)) {
         // A light bar across the tail.
         lamps.Box({0, y + h * 0.25f, z + dir * 0.027f}, {2 * (xc - w), 0.018f, 0.012f});
