@@ -1,7 +1,100 @@
 #include "scenes/WorldObjectsSetup.h"
 
-namespace tv::scenes {
+#include <string>
 
-void AddWorldObjects(const content::MapData&, const DriveSceneAnchors&) {}
+#include "content/StaticBatch.h"
+#include "content/StreetFurniture.h"
+#include "content/WorldDressing.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "world/ForceObjectDestroy.h"
+#include "world/ObjectManager.h"
+#include "world/SetTerrainObject.h"
+#include "world/StressReceiver.h"
+#include "world/TraumaInducer.h"
+
+namespace tv::scenes {
+namespace {
+
+// Furniture shows from this many pixels tall: a bench goes at about 70 m, well inside the put-back range.
+constexpr float kFurnitureMinPixels = 10.0f;
+// A moved piece is put back only this far from the player car (squared for the manager's rule): beyond
+// the town's next block and past where furniture is drawn at all.
+constexpr float kPutBackDistanceM = 160.0f;
+// A burst crate nudges the camera a little; a car beside it hardly feels one across the street.
+constexpr float kCrateShakeStress = 0.12f;
+constexpr float kCrateShakeRangeM = 25.0f;
+
+void Cull(content::ProjectedSizeCull* cull, GameObject& piece, content::FurnitureKind kind) {
+    MeshRenderer* r = piece.GetComponent<MeshRenderer>();
+    if (cull && r) cull->Add(*r, content::FurnitureHeightM(kind));
+}
+
+void MakeBreakable(GameObject& crate) {
+    auto& breakable = crate.AddComponent<ForceObjectDestroy>();
+    breakable.Rb = Ref<Rigidbody>(crate.GetComponent<Rigidbody>());
+    if (Transform* fx = crate.transform().Find("BurstFX")) {
+        breakable.FX = Ref<GameObject>(fx->gameObject());
+        // Starts, and so shakes, when the burst shows it.
+        auto& shake = fx->gameObject().AddComponent<TraumaInducer>();
+        shake.MaximumStress = kCrateShakeStress;
+        shake.Range = kCrateShakeRangeM;
+    }
+}
+
+void AddFurniture(Transform& root, const content::MapData& map) {
+    GameObject& group = GameObject::Create("StreetFurniture", &root);
+    auto& cull = group.AddComponent<content::ProjectedSizeCull>();
+    cull.minPixels = kFurnitureMinPixels;
+    int crates = 0, tracked = 0;
+    for (const content::PlacedFurniture& p : content::PlanStreetFurniture(map)) {
+        GameObject& g = content::BuildFurniture(p.kind, &group.transform(), p.position, p.yawDeg);
+        Cull(&cull, g, p.kind);
+        if (p.kind == content::FurnitureKind::Crate) {
+            MakeBreakable(g);
+            ++crates;
+        } else {
+            ++tracked;
+        }
+    }
+
+    GameObject& managerObject = GameObject::Create("ObjectManager", &root);
+    auto& manager = managerObject.AddComponent<ObjectManager>();
+    manager.distancePlayer = kPutBackDistanceM * kPutBackDistanceM;
+    Ref<content::ProjectedSizeCull> cullRef(cull);
+    auto make = [cullRef](content::FurnitureKind kind) -> GameObject& {
+        GameObject& g = content::BuildFurniture(kind, nullptr, {}, 0.0f);
+        Cull(cullRef.get(), g, kind);
+        return g;
+    };
+    manager.Bench = [make]() -> GameObject& { return make(content::FurnitureKind::Bench); };
+    manager.Remake = [make](const std::string& name) -> GameObject& {
+        return make(name == "Bin" ? content::FurnitureKind::Bin : content::FurnitureKind::Bench);
+    };
+    Log::Info("World objects: {} benches and bins tracked, {} crates.", tracked, crates);
+}
+
+void AddCameraShake() {
+    GameObject* camera = FindWithTag("MainCamera");
+    if (!camera) {
+        Log::Info("World objects: the scene has no main camera; no camera shake added.");
+        return;
+    }
+    // After the driving camera on the same object, so the shake goes on top of where it put the camera.
+    if (!camera->GetComponent<StressReceiver>()) camera->AddComponent<StressReceiver>();
+}
+
+}  // namespace
+
+void AddWorldObjects(const content::MapData& map, const DriveSceneAnchors& anchors) {
+    (void)anchors;
+    GameObject& root = GameObject::Create("WorldObjects");
+    AddFurniture(root.transform(), map);
+    AddCameraShake();
+}
 
 }  // namespace tv::scenes

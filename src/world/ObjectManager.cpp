@@ -13,6 +13,7 @@ void ObjectManager::Start() {
         objectList.emplace_back(g);
         orjPosition.push_back(g->transform().position());
         orjRotation.push_back(g->transform().rotation());
+        orjName.push_back(g->name());
     }
     Invoke([this] { FindPlayer(); }, kFindPlayerDelaySeconds);
 }
@@ -52,11 +53,11 @@ void ObjectManager::Check() {
 }
 
 void ObjectManager::PutBack(std::size_t slot) {
-    if (!Bench) {
+    if (!Bench && !Remake) {
         Log::Error("ObjectManager: no Bench template to put a moved object back with; the slot stays empty.");
         return;
     }
-    GameObject& fresh = Bench();
+    GameObject& fresh = Remake && slot < orjName.size() ? Remake(orjName[slot]) : Bench();
     fresh.transform().SetParent(&transform(), false);
     fresh.transform().SetPositionAndRotation(orjPosition[slot], orjRotation[slot]);
     objectList[slot] = Ref<GameObject>(fresh);

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -20,6 +21,10 @@ class ObjectManager final : public Component {
     std::vector<glm::quat> orjRotation;
     // Makes the replacement for a tracked object (scene data: the bench template).
     std::function<GameObject&()> Bench;
+    // Optional: makes the replacement by the name the tracked object had, so a bin comes back as a bin
+    // and not as a bench on the bin's pose. Unset: Bench for every slot.
+    std::function<GameObject&(const std::string& name)> Remake;
+    std::vector<std::string> orjName;  // same index as objectList
     Ref<GameObject> Player;
     float distancePlayer = 2500.0f;  // compared with the squared distance
 

@@ -113,10 +113,21 @@ TEST_F(ObjectManagerTest, AMissingObjectIsPutBackWhenThereIsNoPlayerCarAndNeverW
 
     manager.Bench = nullptr;
     Destroy(*manager.objectList[0]);
-    LogCapture log;
+    {
+        LogCapture log;
+        NextCheck();
+        EXPECT_EQ(log.errorCount(), 1);
+        EXPECT_FALSE(manager.objectList[0]);
+    }
+    std::vector<std::string> asked;
+    manager.Remake = [&asked](const std::string& name) -> GameObject& {
+        asked.push_back(name);
+        return GameObject::Create(name);
+    };
     NextCheck();
-    EXPECT_EQ(log.errorCount(), 1);
-    EXPECT_FALSE(manager.objectList[0]);
+    EXPECT_EQ(asked, std::vector<std::string>{"Bench"}) << "made by the name the tracked object had";
+    ASSERT_TRUE(manager.objectList[0]);
+    EXPECT_EQ(manager.objectList[0]->name(), "Bench");
 }
 
 }  // namespace
