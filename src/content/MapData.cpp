@@ -271,6 +271,8 @@ class MapParser {
             r.lanesPerDirection = m_.Int(o, at, "lanesPerDirection", 1, kMaxLanesPerDirection, 1);
             r.speedLimitKmh = m_.Number(o, at, "speedLimitKmh", 1, kMaxSpeedKmh, r.speedLimitKmh);
             r.sideObject = m_.Bool(o, at, "sideObject");
+            r.kind = static_cast<RoadKind>(
+                std::max(m_.Choice(o, at, "kind", {"road", "town", "ring", "link"}, false), 0));
             r.centreLine = m_.Points(o, at, "points", 2);
             std::set<std::pair<int, int>> seen;
             m_.List(o, at, "lanes", !r.sideObject, [&](const json& lo, const std::string& lat) {
@@ -472,6 +474,16 @@ class MapParser {
             r.houses = m_.Choice(o, p, "kind", {"offices", "houses"}) == 1;
             if (!r.houses) r.towerChance = m_.Number(o, p, "towerChance", 0, 1, 0);
             z.buildingRows.push_back(r);
+        });
+        m_.List(*d, at, "townBlocks", false, [&](const json& o, const std::string& p) {
+            TownBlock b;
+            b.min = m_.Pair(o, p, "min", -half, half);
+            b.max = m_.Pair(o, p, "max", -half, half);
+            if (b.max.x - b.min.x < 10.0f || b.max.y - b.min.y < 10.0f)
+                m_.Fail(p, "max must lie at least 10 m east and north of min");
+            b.houses = m_.Choice(o, p, "kind", {"offices", "houses"}) == 1;
+            if (!b.houses) b.towerChance = m_.Number(o, p, "towerChance", 0, 1, 0, false);
+            z.townBlocks.push_back(b);
         });
         m_.List(*d, at, "warehouseRows", false, [&](const json& o, const std::string& p) {
             WarehouseRow r;

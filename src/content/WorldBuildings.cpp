@@ -53,6 +53,13 @@ void WindowRow(WorldSink& s, const Face& f, float centreY, const WindowStyle& st
     int count = static_cast<int>(std::floor((f.widthM - 2.0f * marginM) / style.spacingM)) + 1;
     if (count < 1) return;
     float first = -(static_cast<float>(count - 1) * style.spacingM) * 0.5f;
+    if (&s.glass == &s.solid) {
+        // From afar a floor's windows read as one dark band: two triangles instead of two a window.
+        s.solid.SetColor({0.2f, 0.26f, 0.34f, 1});
+        const float span = static_cast<float>(count - 1) * style.spacingM + style.sizeM.x;
+        Pane(s.solid, f, 0.0f, centreY, {span, style.sizeM.y});
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         float h = Hash01(seed, row, static_cast<std::uint32_t>(i));
         float along = first + static_cast<float>(i) * style.spacingM;

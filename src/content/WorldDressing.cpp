@@ -63,6 +63,9 @@ class Areas {
 
     void Emit(GameObject& parent, const WorldMaterials& m, WorldDressingStats& stats) {
         auto& lod = parent.AddComponent<StaticBatchLod>();
+        // Past this the fog leaves about a quarter of a square's colour even at High (1500 m): a draw each
+        // for a few pixels of haze.
+        lod.cullM = kDressingCullM;
         for (auto& [key, area] : areas_) {
             std::string name = "Area_" + std::to_string(key.first) + "_" + std::to_string(key.second);
             GameObject& root = GameObject::Create(name, &parent.transform());

@@ -19,8 +19,9 @@ namespace tv::content {
 
 inline constexpr std::string_view kTerrainLayerName = "Terrain";
 inline constexpr std::string_view kTreeRockLayerName = "TreeRock";
-inline constexpr float kAreaCellM = 200.0f;  // static geometry is merged per square of this size
-inline constexpr float kFarRockMinM = 1.0f;  // smaller stones are left out of the far cells
+inline constexpr float kAreaCellM = 200.0f;       // static geometry is merged per square of this size
+inline constexpr float kDressingCullM = 1000.0f;  // the dressing's squares show nothing farther away
+inline constexpr float kFarRockMinM = 1.0f;       // smaller stones are left out of the far cells
 inline constexpr float kConeMassKg = 3.0f;
 inline constexpr float kHillBandM = 400.0f;   // how far the hills reach beyond the ground's edge
 inline constexpr float kHillChunkM = 400.0f;  // the hills are drawn in squares of this size

@@ -81,6 +81,62 @@ float RoadDistance(const WorldLayout& layout, glm::vec2 p) {
     return best;
 }
 
+std::vector<glm::vec2> CrossingOutline(const WorldLayout& layout, const WorldCrossing& crossing) {
+    const glm::vec2 centre(crossing.position.x, crossing.position.z);
+    std::vector<glm::vec2> corners;
+    bool apart = false;
+    for (const CrossingConnection& c : crossing.connections) {
+        if (c.road < 0 || c.road >= static_cast<int>(layout.roads.size())) continue;
+        const WorldRoad& r = layout.roads[static_cast<std::size_t>(c.road)];
+        if (r.centreLine.size() < 2) continue;
+        const bool atStart = c.end == RoadEnd::Start;
+        const glm::vec3 end = atStart ? r.centreLine.front() : r.centreLine.back();
+        const glm::vec3 next = atStart ? r.centreLine[1] : r.centreLine[r.centreLine.size() - 2];
+        const glm::vec2 p(end.x, end.z);
+        const glm::vec2 d = glm::normalize(glm::vec2(next.x, next.z) - p);
+        const glm::vec2 right(d.y, -d.x);
+        corners.push_back(p + right * (r.widthM * 0.5f));
+        corners.push_back(p - right * (r.widthM * 0.5f));
+        if (glm::distance(p, centre) > 1.0f) apart = true;
+    }
+    if (!apart || corners.size() < 3) return {};
+    // Mirrored through the centre too: a corner of two streets is paved as a whole square.
+    for (std::size_t i = 0, n = corners.size(); i < n; ++i) corners.push_back(2.0f * centre - corners[i]);
+    // The convex hull (monotone chain), anticlockwise in (x, z).
+    std::sort(corners.begin(), corners.end(),
+              [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto cross = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<glm::vec2> hull(corners.size() * 2);
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], corners[i]) <= 1e-4f) --k;
+        hull[k++] = corners[i];
+    }
+    for (std::size_t i = corners.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], corners[i]) <= 1e-4f) --k;
+        hull[k++] = corners[i];
+    }
+    hull.resize(k > 0 ? k - 1 : 0);
+    return hull;
+}
+
+bool OnPavedSurface(const WorldLayout& layout, glm::vec2 p) {
+    if (RoadDistance(layout, p) < 0.0f) return true;
+    for (const WorldCrossing& c : layout.crossings) {
+        const std::vector<glm::vec2> outline = CrossingOutline(layout, c);
+        if (outline.size() < 3) continue;
+        bool inside = true;
+        for (std::size_t i = 0; i < outline.size() && inside; ++i) {
+            const glm::vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+            inside = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) >= -1e-3f;
+        }
+        if (inside) return true;
+    }
+    return false;
+}
+
 float KeepOutDistance(const WorldLayout& layout, glm::vec2 p) {
     float best = RoadDistance(layout, p);
     for (const WorldRamp& r : layout.ramps) best = std::min(best, ZoneDistance(RampKeepOut(r), p));

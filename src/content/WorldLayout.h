@@ -20,6 +20,9 @@ enum class TrafficSide { Right, Left };
 // right lanes run from start to end; with left-hand traffic the left ones do.
 enum class LaneSide { Right, Left };
 enum class RoadEnd { Start, End };
+// How a road is drawn: a plain road with red and white kerbs, a town street with kerbs and pavements, a
+// ring road (solid centre line, dashed lane dividers), a link between them.
+enum class RoadKind { Plain, Town, Ring, Link };
 
 struct RoadLane {
     LaneSide side = LaneSide::Right;
@@ -35,6 +38,7 @@ struct WorldRoad {
     int lanesPerDirection = 1;
     float speedLimitKmh = 50.0f;
     bool sideObject = false;  // drawn, but no traffic drives it
+    RoadKind kind = RoadKind::Plain;
     std::vector<RoadLane> lanes;
 };
 
@@ -137,9 +141,17 @@ struct CurveSignSet {
     float outM = 9.0f;
 };
 
+// A block between town streets, filled from its edges inwards, fronts facing the streets round it.
+struct TownBlock {
+    glm::vec2 min{0.0f}, max{0.0f};  // x, z of the building line (the pavements' back edge)
+    bool houses = false;
+    float towerChance = 0.0f;  // offices only
+};
+
 struct DressingZones {
     std::uint32_t seed = 1;
     std::vector<BuildingRow> buildingRows;
+    std::vector<TownBlock> townBlocks;
     std::vector<WarehouseRow> warehouseRows;
     std::vector<LampRow> lampRows;
     std::vector<CurveSignSet> curveSigns;
@@ -179,6 +191,13 @@ WorldZone SlopeKeepOut(const WorldSlope& slope);
 float KeepOutDistance(const WorldLayout& layout, glm::vec2 pointXZ);
 // Metres from the point to the nearest road edge only (negative on the road).
 float RoadDistance(const WorldLayout& layout, glm::vec2 pointXZ);
+
+// The paved surface of a crossing on the ground (x, z), anticlockwise seen from above: the hull of the
+// corners of the road ends it joins. Empty where every road runs to its centre (their strips overlap
+// there already).
+std::vector<glm::vec2> CrossingOutline(const WorldLayout& layout, const WorldCrossing& crossing);
+// True when the point lies on a road's asphalt or a crossing's paved surface.
+bool OnPavedSurface(const WorldLayout& layout, glm::vec2 pointXZ);
 
 // Landmarks of the first open map that tests and tools drive to. The map file is what places them;
 // MapDataTest checks the file still puts them here.

@@ -73,6 +73,7 @@ class Planner {
 
     WorldDressing Run() {
         PlanTown();
+        PlanTownBlocks();
         PlanWarehouses();
         PlanLamps();
         PlanDriftPads();
@@ -162,6 +163,72 @@ class Planner {
             else
                 Row(row.side, row.frontXM, row.fromZ, row.toZ,
                     [&] { return rng_.Value() < row.towerChance ? Tower() : Office(); });
+        }
+    }
+
+    // The town grid's blocks: buildings along the streets round each block, fronts to the street,
+    // walking each side from corner to corner. Yaws are quarter turns, so footprints are rectangles.
+    void PlanTownBlocks() {
+        struct Rect {
+            glm::vec2 lo, hi;
+        };
+        for (const TownBlock& block : zones().townBlocks) {
+            std::vector<Rect> placed;
+            auto fits = [&](const Rect& r) {
+                if (r.lo.x < block.min.x || r.lo.y < block.min.y || r.hi.x > block.max.x ||
+                    r.hi.y > block.max.y)
+                    return false;
+                for (const Rect& o : placed)
+                    if (r.lo.x < o.hi.x + 2.0f && o.lo.x < r.hi.x + 2.0f && r.lo.y < o.hi.y + 2.0f &&
+                        o.lo.y < r.hi.y + 2.0f)
+                        return false;
+                const glm::vec2 corners[] = {
+                    r.lo, r.hi, {r.lo.x, r.hi.y}, {r.hi.x, r.lo.y}, (r.lo + r.hi) * 0.5f};
+                for (glm::vec2 c : corners)
+                    if (KeepOutDistance(layout_, c) < 1.0f) return false;
+                return true;
+            };
+            // Sides: outward normal (towards the street) and the building yaw that faces it.
+            struct Side {
+                glm::vec2 normal;
+                float yawDeg;
+            };
+            std::vector<Side> sides{{{0, -1}, -90.0f}, {{0, 1}, 90.0f}};
+            if (!block.houses && block.towerChance >= 0.3f) {
+                sides.push_back({{-1, 0}, 0.0f});
+                sides.push_back({{1, 0}, 180.0f});
+            }
+            for (const Side& side : sides) {
+                const glm::vec2 along(std::abs(side.normal.y), std::abs(side.normal.x));
+                const float from = side.normal.x == 0.0f ? block.min.x : block.min.y;
+                const float to = side.normal.x == 0.0f ? block.max.x : block.max.y;
+                for (float s = from; s < to;) {
+                    PlacedBuilding b = block.houses                       ? House()
+                                       : rng_.Value() < block.towerChance ? Tower()
+                                                                          : Office();
+                    const float depth = b.sizeM.x, width = b.sizeM.z;
+                    // The front on the block's edge, the building reaching inwards.
+                    glm::vec2 front = side.normal.y < 0   ? glm::vec2(0, block.min.y)
+                                      : side.normal.y > 0 ? glm::vec2(0, block.max.y)
+                                      : side.normal.x < 0 ? glm::vec2(block.min.x, 0)
+                                                          : glm::vec2(block.max.x, 0);
+                    glm::vec2 c = front - side.normal * (depth * 0.5f) + along * (s + width * 0.5f);
+                    const glm::vec2 half = side.normal.x == 0.0f ? glm::vec2(width, depth) * 0.5f
+                                                                 : glm::vec2(depth, width) * 0.5f;
+                    const Rect r{c - half, c + half};
+                    if (!fits(r)) {
+                        s += 5.0f;
+                        continue;
+                    }
+                    placed.push_back(r);
+                    b.position = {c.x, 0.0f, c.y};
+                    b.yawDeg = side.yawDeg;
+                    b.seed = rng_.NextU32();
+                    taken_.Take(c, FootprintRadiusM(b));
+                    out_.buildings.push_back(b);
+                    s += width + (block.houses ? rng_.Range(5.0f, 12.0f) : rng_.Range(3.0f, 9.0f));
+                }
+            }
         }
     }
 

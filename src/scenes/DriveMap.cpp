@@ -101,6 +101,129 @@ std::vector<glm::vec3> Circle(float radius, int points) {
     return line;
 }
 
+constexpr Color kKerbStone{0.62f, 0.62f, 0.60f, 1};
+constexpr Color kJunctionAsphalt{0.23f, 0.23f, 0.25f, 1};
+constexpr Color kPaint{0.95f, 0.95f, 0.92f, 1};
+constexpr float kTownPavementM = 3.0f;  // beyond the kerb
+constexpr float kTownKerbM = 0.3f;
+constexpr float kPavementTopM = 0.08f;  // above the road: raised, but not enough to catch a wheel
+constexpr float kPaintLiftM = 0.012f;   // crossing paint over the asphalt
+constexpr float kJunctionLiftM = 0.005f;
+
+RoadDef RoadLook(const content::WorldRoad& r) {
+    RoadDef d;
+    d.widthM = r.widthM;
+    d.lanes = 2 * r.lanesPerDirection;
+    switch (r.kind) {
+        case content::RoadKind::Town:
+            // Grey kerb stones, the pavement beyond them.
+            d.kerbColorA = d.kerbColorB = kKerbStone;
+            d.kerbWidthM = kTownKerbM;
+            d.kerbHeightM = 0.14f;
+            d.kerbBlockM = 25.0f;
+            break;
+        case content::RoadKind::Ring:
+        case content::RoadKind::Link:
+            d.kerbs = false;  // open roads: edge lines and grass
+            break;
+        case content::RoadKind::Plain:
+            break;
+    }
+    return d;
+}
+
+// A flat quad on the ground from four corners in (x, z), facing up.
+void GroundQuad(MeshBuilder& b, glm::vec2 a, glm::vec2 c, glm::vec2 d, glm::vec2 e, float y, Color color) {
+    const glm::vec3 p[4] = {{a.x, y, a.y}, {c.x, y, c.y}, {d.x, y, d.y}, {e.x, y, e.y}};
+    std::uint32_t i[4];
+    for (int k = 0; k < 4; ++k) i[k] = b.AddVertex(p[k], {0, 1, 0}, {p[k].x * 0.5f, p[k].z * 0.5f}, color);
+    // Front where cross(b - a, c - a) points: up for corners clockwise in (x, z).
+    if (glm::cross(p[1] - p[0], p[2] - p[0]).y >= 0.0f) {
+        b.AddQuad(i[0], i[1], i[2], i[3]);
+    } else {
+        b.AddQuad(i[3], i[2], i[1], i[0]);
+    }
+}
+
+// A rectangle along a direction: `along` from d0 to d1 from `origin`, across from o0 to o1 to its right.
+void BandQuad(MeshBuilder& b, glm::vec2 origin, glm::vec2 along, float d0, float d1, float o0, float o1,
+              float y, Color color) {
+    const glm::vec2 right(along.y, -along.x);
+    GroundQuad(b, origin + along * d0 + right * o0, origin + along * d1 + right * o0,
+               origin + along * d1 + right * o1, origin + along * d0 + right * o1, y, color);
+}
+
+// Pavements on both sides of a straight town street, behind its kerbs.
+void TownPavements(MeshBuilder& b, const content::WorldRoad& r) {
+    const glm::vec3 s = r.centreLine.front(), e = r.centreLine.back();
+    const glm::vec2 from(s.x, s.z), dir = glm::normalize(glm::vec2(e.x, e.z) - from);
+    const float length = glm::distance(glm::vec2(e.x, e.z), from);
+    const float inner = r.widthM * 0.5f + kTownKerbM, y = s.y + kPavementTopM;
+    BandQuad(b, from, dir, 0.0f, length, inner, inner + kTownPavementM, y, kPavementColor);
+    BandQuad(b, from, dir, 0.0f, length, -inner - kTownPavementM, -inner, y, kPavementColor);
+}
+
+// Where a road meets a crossing, and the way from the crossing into the road.
+struct RoadEndAt {
+    glm::vec2 point{0.0f}, out{0.0f, 1.0f};
+    float y = 0.0f;
+};
+RoadEndAt EndOf(const content::WorldRoad& r, content::RoadEnd end) {
+    const bool atStart = end == content::RoadEnd::Start;
+    const glm::vec3 p = atStart ? r.centreLine.front() : r.centreLine.back();
+    const glm::vec3 q = atStart ? r.centreLine[1] : r.centreLine[r.centreLine.size() - 2];
+    return {{p.x, p.z}, glm::normalize(glm::vec2(q.x - p.x, q.z - p.z)), p.y};
+}
+
+// The paved junction, then its paint: a stop line across the lanes that arrive from each town street and
+// link (the ring has right of way), a zebra crossing over each town street; at a town crossing the
+// pavements go round its corners and along a side without a street.
+void CrossingSurface(MeshBuilder& b, const content::WorldLayout& layout, const content::WorldCrossing& c) {
+    const std::vector<glm::vec2> outline = content::CrossingOutline(layout, c);
+    if (outline.size() < 3) return;
+    const float y = c.position.y + kJunctionLiftM;
+    for (std::size_t i = 1; i + 1 < outline.size(); ++i) {
+        const glm::vec3 a{outline[0].x, y, outline[0].y}, p{outline[i].x, y, outline[i].y},
+            q{outline[i + 1].x, y, outline[i + 1].y};
+        const std::uint32_t ia = b.AddVertex(a, {0, 1, 0}, {a.x * 0.1f, a.z * 0.1f}, kJunctionAsphalt);
+        const std::uint32_t ip = b.AddVertex(p, {0, 1, 0}, {p.x * 0.1f, p.z * 0.1f}, kJunctionAsphalt);
+        const std::uint32_t iq = b.AddVertex(q, {0, 1, 0}, {q.x * 0.1f, q.z * 0.1f}, kJunctionAsphalt);
+        b.AddTriangle(ia, iq, ip);  // the outline runs anticlockwise in (x, z): reversed faces up
+    }
+    bool town = false;
+    const glm::vec2 centre(c.position.x, c.position.z);
+    std::vector<glm::vec2> arms;
+    for (const content::CrossingConnection& con : c.connections) {
+        if (con.road < 0 || con.road >= static_cast<int>(layout.roads.size())) continue;
+        const content::WorldRoad& r = layout.roads[static_cast<std::size_t>(con.road)];
+        const RoadEndAt end = EndOf(r, con.end);
+        arms.push_back(end.out);
+        const float half = r.widthM * 0.5f, paintY = end.y + kPaintLiftM;
+        const bool street = r.kind == content::RoadKind::Town;
+        town = town || street;
+        if (street) {
+            for (float off = -half + 0.8f; off + 0.5f <= half - 0.6f; off += 1.0f)
+                BandQuad(b, end.point, end.out, 0.5f, 3.5f, off, off + 0.5f, paintY, kPaint);
+        }
+        if (street || r.kind == content::RoadKind::Link) {
+            // Arriving lanes lie right of the way in, that is left of `out`.
+            const float at = street ? 4.0f : 0.8f;
+            BandQuad(b, end.point, end.out, at, at + 0.5f, -half + 0.4f, -0.15f, paintY, kPaint);
+        }
+    }
+    if (!town) return;
+    // Pavement corners and the closed sides of a town crossing's square.
+    float h = 0.0f;
+    for (glm::vec2 p : outline) h = std::max({h, std::abs(p.x - centre.x), std::abs(p.y - centre.y)});
+    const float in = h, out = h + kTownKerbM + kTownPavementM, y2 = c.position.y + kPavementTopM;
+    for (glm::vec2 axis : {glm::vec2(1, 0), glm::vec2(0, 1), glm::vec2(-1, 0), glm::vec2(0, -1)}) {
+        BandQuad(b, centre, axis, in, out, in, out, y2, kPavementColor);  // the corner to its right
+        const bool open =
+            std::any_of(arms.begin(), arms.end(), [&](glm::vec2 a) { return glm::dot(a, axis) > 0.9f; });
+        if (!open) BandQuad(b, centre, axis, in, out, -in, in, y2, kPavementColor);
+    }
+}
+
 // A road's asphalt is one quad per stretch of its centre line; points on the line at most this far apart
 // keep each quad inside a square of the ground, so the squares cull it.
 constexpr float kRoadStepM = 25.0f;
@@ -274,15 +397,19 @@ Transform& BuildMap(const content::MapData& map) {
     // draw distance is dropped; far squares leave out the kerb blocks, most of a road's triangles and
     // under a pixel across there.
     MeshBuilder nearRoads("roads"), farRoads("roadsFar");
-    RoadDef road;
     for (const content::WorldRoad& r : layout.roads) {
-        road.widthM = r.widthM;
-        road.lanes = 2 * r.lanesPerDirection;
+        const RoadDef road = RoadLook(r);
         RoadDef plain = road;
         plain.kerbs = false;
         const std::vector<glm::vec3> line = Subdivided(r.centreLine, kRoadStepM);
         nearRoads.AddMesh(*BuildRoadStrip(line, road));
         farRoads.AddMesh(*BuildRoadStrip(line, plain));
+        if (r.kind == content::RoadKind::Town) {
+            for (MeshBuilder* b : {&nearRoads, &farRoads}) TownPavements(*b, r);
+        }
+    }
+    for (const content::WorldCrossing& c : layout.crossings) {
+        for (MeshBuilder* b : {&nearRoads, &farRoads}) CrossingSurface(*b, layout, c);
     }
     // Pavements in front of the houses and the town block, their colour in the vertices.
     for (const content::MapPavement& p : map.pavements) {

@@ -59,7 +59,7 @@ TEST_F(MapDataTest, TheShippedMapLoadsWithItsLandmarksAnchorsAndRoadNetwork) {
     const MapData& map = loaded.map;
     const WorldLayout& l = map.layout;
     EXPECT_EQ(map.name, "2NormalFreeSorunsuzFinish");
-    EXPECT_EQ(l.halfSizeM, 800.0f);
+    EXPECT_EQ(l.halfSizeM, 1400.0f);
     EXPECT_EQ(l.trafficSide, TrafficSide::Right);
 
     ASSERT_EQ(l.pads.size(), 1u);
@@ -79,7 +79,8 @@ TEST_F(MapDataTest, TheShippedMapLoadsWithItsLandmarksAnchorsAndRoadNetwork) {
     EXPECT_EQ(map.boostPads.size(), 3u);
     EXPECT_EQ(map.teleporter.targets.size(), 2u);
     EXPECT_EQ(map.teleporter.volume.position, glm::vec3(120, 2, 600));
-    EXPECT_EQ(l.zones.size(), 6u) << "pad, slope, spawn, teleport volume, smash arena and carrier yard";
+    EXPECT_EQ(l.zones.size(), 10u) << "pad, slope, spawn, teleport volume, smash arena, carrier yard, "
+                                      "harbour, headland, airfield, ridge";
     EXPECT_EQ(l.dressing.seed, 0x7a11u);
 
     // What a traffic car follows is on the asphalt a player sees.
@@ -90,7 +91,6 @@ TEST_F(MapDataTest, TheShippedMapLoadsWithItsLandmarksAnchorsAndRoadNetwork) {
             for (const glm::vec3& p : lane.points) EXPECT_LT(RoadDistance(l, {p.x, p.z}), -1.0f);
     }
     // The straight runs into the turning circle, which a car can go round either way.
-    ASSERT_EQ(l.crossings.size(), 2u);
     const WorldCrossing& junction = l.crossings[0];
     ASSERT_EQ(junction.connections.size(), 3u);
     EXPECT_EQ(l.roads[static_cast<std::size_t>(junction.connections[0].road)].name, "Straight");
@@ -100,7 +100,7 @@ TEST_F(MapDataTest, TheShippedMapLoadsWithItsLandmarksAnchorsAndRoadNetwork) {
 
 TEST_F(MapDataTest, DriveMapLayoutIsTheShippedFile) {
     const WorldLayout layout = DriveMapLayout();
-    EXPECT_EQ(layout.roads.size(), 4u);
+    EXPECT_EQ(layout.roads.size(), 80u) << "5 hand-made, 58 town streets, 9 links, 8 pieces of ring";
     EXPECT_EQ(layout.ramps.size(), 2u);
     EXPECT_EQ(layout.dressing.buildingRows.size(), 7u);
 }
@@ -125,22 +125,27 @@ TEST_F(MapDataTest, EachBrokenFieldGivesOneErrorNamingFileAndFieldPath) {
         {"/crossings/0/connections/0/road", "Nowhere",
          "crossings[0].connections[0].road: names no road: \"Nowhere\""},
         {"/crossings/0/connections/0/end", "start",
-         "crossings[0].connections[0]: the start of road \"Straight\" is 912.0 m from the crossing; a "
+         "crossings[0].connections[0]: the start of road \"Straight\" is 1006.0 m from the crossing; a "
          "crossing "
          "joins road ends"},
         {"/crossings/1/connections/2", json{{"road", "Loop"}, {"end", "end"}},
          "crossings[1].connections[2]: the end of road \"Loop\" is already joined by crossing \"LoopWest\""},
-        {"/crossings/1/lanePaths/0/to", 7, "crossings[1].lanePaths[0].to: is 7; it must lie between 0 and 2"},
+        {"/crossings/1/lanePaths/0/to", 7, "crossings[1].lanePaths[0].to: is 7; it must lie between 0 and 3"},
         {"/crossings/0/lanePaths/0/fromLane", 1,
          "crossings[0].lanePaths[0].fromLane: is 1; it must lie between 0 and 0"},
         {"/spawnPoints", json::array(), "spawnPoints: needs at least 1 entry"},
         {"/ramps/0/position", json::array({1, 2}),
          "ramps[0].position: should be a list of three numbers [x, y, z], not a list"},
-        {"/boostPads/0/position/0", 900,
-         "boostPads[0].position[0]: is 900; it must lie between -800 and 800"},
+        {"/boostPads/0/position/0", 1500,
+         "boostPads[0].position[0]: is 1500; it must lie between -1400 and 1400"},
+        {"/roads/10/kind", "street",
+         "roads[10].kind: is \"street\"; use \"road\", \"town\", \"ring\" or \"link\""},
+        {"/dressing/townBlocks/0/max",
+         {-420, -880},
+         "dressing.townBlocks[0]: max must lie at least 10 m east and north of min"},
         {"/teleporter/targets", nullptr, "teleporter.targets: is missing"},
         {"/dressing/seed", -1, "dressing.seed: is -1; it must lie between 0 and 2147483647"},
-        {"/dressing/lampRows/0/stepM", 0, "dressing.lampRows[0].stepM: is 0; it must lie between 1 and 1600"},
+        {"/dressing/lampRows/0/stepM", 0, "dressing.lampRows[0].stepM: is 0; it must lie between 1 and 2800"},
         {"/pads/0/guideRings/1/radiusM", 150,
          "pads[0].guideRings[1].radiusM: is 150; it must lie between 0.5 and 100"},
         {"/missionAreas", json::array({DriftArea(1, {100, 0, 0}), DriftArea(1, {100, 0, 40})}),

@@ -57,8 +57,9 @@ TEST_F(WorldDressingTest, TheFirstMapDrawsInFewCallsWithEveryMeshValidAndOnItsLa
     }
     EXPECT_GT(onTreeRock, 0);
     // Hundreds of trees and dozens of buildings in a few hundred draws for the whole map in full
-    // detail; a camera sees a fraction of it (StaticBatchTest).
-    EXPECT_LT(drawCalls, 250);
+    // detail (a 14 x 14 grid of squares, three draws at most each, and the hills); a camera sees a
+    // fraction of it (StaticBatchTest).
+    EXPECT_LT(drawCalls, 400);
     EXPECT_GT(dressed.triangles, 20000u);
     EXPECT_EQ(dressed.cones, static_cast<int>(plan.cones.size()));
 }

@@ -56,9 +56,20 @@ TEST(WorldPlan, NothingStandsOnRoadsPadsRampsOrLandings) {
         std::string name;
         std::vector<std::pair<glm::vec2, float>> items;
     };
-    std::vector<Group> groups = {{"buildings", Footprints(plan.buildings)},
-                                 {"trees", Footprints(plan.trees)},
-                                 {"rocks", Footprints(plan.rocks)}};
+    // Buildings stand square to the streets: their walls, not a circle round them, keep off the roads.
+    for (const PlacedBuilding& b : plan.buildings) {
+        const float yaw = glm::radians(b.yawDeg);
+        const glm::vec2 x(std::cos(yaw), -std::sin(yaw)), z(std::sin(yaw), std::cos(yaw));
+        const glm::vec2 c(b.position.x, b.position.z);
+        for (float u = -0.5f; u <= 0.5f; u += 0.125f)
+            for (float v = -0.5f; v <= 0.5f; v += 0.125f) {
+                const glm::vec2 p = c + x * (u * b.sizeM.x) + z * (v * b.sizeM.z);
+                EXPECT_LT(RoadOverlap(layout, p, 0.0f), 0.0f)
+                    << "building on a road at " << c.x << ", " << c.y;
+            }
+    }
+    std::vector<Group> groups = {
+        {"buildings", {}}, {"trees", Footprints(plan.trees)}, {"rocks", Footprints(plan.rocks)}};
     Group lamps{"lamps", {}};
     for (const PlacedProp& l : plan.lamps)
         lamps.items.push_back({{l.position.x, l.position.z}, kLampFootprintM});
@@ -69,7 +80,7 @@ TEST(WorldPlan, NothingStandsOnRoadsPadsRampsOrLandings) {
     const float inner = layout.wallLineM();
     for (const Group& g : groups) {
         SCOPED_TRACE(g.name);
-        EXPECT_FALSE(g.items.empty());
+        EXPECT_TRUE(g.name == "buildings" || !g.items.empty());
         for (auto [p, r] : g.items) {
             EXPECT_LT(RoadOverlap(layout, p, r), 0.0f) << "on a road at " << p.x << ", " << p.y;
             for (const Rect& k : kKeepClear)
@@ -117,7 +128,7 @@ TEST(WorldPlan, TheFirstMapHasATownWoodsAndDressedDriftPad) {
         houses += b.style == BuildingStyle::House;
         warehouses += b.style == BuildingStyle::Warehouse;
         // Buildings by the straight face it: their front (−X before the yaw) points at x = 0.
-        if (std::abs(b.position.x) < 40) {
+        if (std::abs(b.position.x) < 40 && b.position.z > -250) {
             float yaw = glm::radians(b.yawDeg);
             glm::vec3 front(-std::cos(yaw), 0, std::sin(yaw));
             EXPECT_LT(front.x * b.position.x, 0.0f) << "at " << b.position.x << ", " << b.position.z;
@@ -144,6 +155,44 @@ TEST(WorldPlan, TheFirstMapHasATownWoodsAndDressedDriftPad) {
         onPad += kKeepClear[0].Overlaps({c.position.x, c.position.z}, 0.0f);
     EXPECT_GE(onPad, 15);
     EXPECT_GE(plan.barriers.size(), 3u);
+}
+
+// The town grid's blocks: offices and towers round the middle, houses outwards, each front to a street;
+// the harbour, headland, airfield and ridge are left to their own dressing.
+TEST(WorldPlan, TownBlocksFillWithOfficesInTheMiddleAndHousesOutwards) {
+    const WorldLayout layout = DriveMapLayout();
+    const WorldDressing plan = PlanWorldDressing(layout, layout.dressing.seed);
+    int middle = 0, outer = 0, towers = 0;
+    for (const PlacedBuilding& b : plan.buildings) {
+        if (b.position.z > -300) continue;
+        const float ax = std::abs(b.position.x);
+        SCOPED_TRACE(testing::Message() << b.position.x << ", " << b.position.z);
+        if (ax < 140) {
+            EXPECT_NE(b.style, BuildingStyle::House);
+            middle += 1;
+        }
+        if (ax > 280) {
+            EXPECT_EQ(b.style, BuildingStyle::House);
+            outer += 1;
+        }
+        towers += b.style == BuildingStyle::Tower;
+        // The front (-X before the yaw) looks at a street within a few metres of the building.
+        const float yaw = glm::radians(b.yawDeg);
+        const glm::vec2 front(-std::cos(yaw), std::sin(yaw));
+        const glm::vec2 p = glm::vec2(b.position.x, b.position.z) + front * (b.sizeM.x * 0.5f + 10.0f);
+        EXPECT_LT(RoadDistance(layout, p), 0.5f) << "the front faces no street";
+    }
+    EXPECT_GE(middle, 40);
+    EXPECT_GE(outer, 30);
+    EXPECT_GE(towers, 5);
+    const Rect others[] = {{"harbour", 1040, -550, 1400, 350},
+                           {"headland", 1150, 550, 1400, 850},
+                           {"airfield", -760, 1130, 560, 1330},
+                           {"ridge", -1400, -1400, -1100, 1400}};
+    for (const auto& [p, r] : Footprints(plan.trees))
+        for (const Rect& k : others) EXPECT_FALSE(k.Overlaps(p, 0.0f)) << "a tree on the " << k.name;
+    for (const auto& [p, r] : Footprints(plan.buildings))
+        for (const Rect& k : others) EXPECT_FALSE(k.Overlaps(p, 0.0f)) << "a building on the " << k.name;
 }
 
 TEST(WorldLayout, KeepOutDistanceFollowsRoadsZonesAndTurnedRamps) {

@@ -106,9 +106,11 @@ TEST_F(DriveMapGeometryTest, AlongTheBenchPathEachLevelDrawsWithinItsBudget) {
     // 43 at Medium and High.
     EXPECT_LT(mean[0].triangles, 32000u);
     EXPECT_LT(mean[0].draws, 24);
+    // High's 1500 m reach the land north of the turning circle on a 2.8 km map: its far squares (one draw
+    // each) to the dressing's 1000 m cut-off.
     for (int level = 1; level < 3; ++level) {
         EXPECT_LT(mean[level].triangles, 48000u) << level;
-        EXPECT_LT(mean[level].draws, 40) << level;
+        EXPECT_LT(mean[level].draws, level == 1 ? 40 : 64) << level;
         EXPECT_LE(mean[level - 1].triangles, mean[level].triangles) << level;
     }
 }

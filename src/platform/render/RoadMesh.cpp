@@ -116,7 +116,9 @@ std::shared_ptr<Mesh> BuildRoadStrip(const std::vector<glm::vec3>& centreLine, c
     const int lanes = std::max(def.lanes, 1);
     for (int k = 1; k < lanes; ++k) {
         float off = -W * 0.5f + W * float(k) / lanes;
-        if (def.dashLengthM <= 0) {
+        // On a road of two lanes or more each way the line between the directions is never crossed.
+        const bool divide = lanes >= 4 && lanes % 2 == 0 && 2 * k == lanes;
+        if (def.dashLengthM <= 0 || divide) {
             AddRibbon(b, path, off, mw, 0.0f, L, lift, W, -W * 0.5f);
             continue;
         }
