@@ -1,0 +1,7 @@
+#include "traffic/TrafficSystem.h"
+
+namespace tv::traffic {
+
+void GatherRoadCars(std::vector<RoadObstacle>&) {}
+
+}  // namespace tv::traffic
