@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "content/WorldPlan.h"
@@ -182,6 +184,10 @@ TEST(WorldPlan, TownBlocksFillWithOfficesInTheMiddleAndHousesOutwards) {
         const glm::vec2 p = glm::vec2(b.position.x, b.position.z) + front * (b.sizeM.x * 0.5f + 10.0f);
         EXPECT_LT(RoadDistance(layout, p), 0.5f) << "the front faces no street";
     }
+    if (std::getenv("TARVANO_GEOMETRY_REPORT"))
+        std::printf(
+            "buildings %zu (town grid: %d middle, %d houses outwards, %d towers), trees %zu, rocks %zu\n",
+            plan.buildings.size(), middle, outer, towers, plan.trees.size(), plan.rocks.size());
     EXPECT_GE(middle, 40);
     EXPECT_GE(outer, 30);
     EXPECT_GE(towers, 5);

@@ -359,7 +359,7 @@ def build(doc):
     for za, zb in zip(zs_up, zs_up[1:]):
         for xa, xb in zip(TOWN_XS, TOWN_XS[1:]):
             centre = abs((xa + xb) / 2)
-            kind, towers = ("offices", 0.45) if centre < 140 else ("offices", 0.1) if centre < 280 else ("houses", 0)
+            kind, towers = ("offices", 0.3) if centre < 140 else ("offices", 0.1) if centre < 280 else ("houses", 0)
             b = {"min": [xa + inset, za + inset], "max": [xb - inset, zb - inset], "kind": kind}
             if towers:
                 b["towerChance"] = towers
