@@ -1,5 +1,6 @@
 #include "scenes/WorldObjectsSetup.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/StaticBatch.h"
@@ -28,6 +29,9 @@ constexpr float kPutBackDistanceM = 160.0f;
 // A burst crate nudges the camera a little; a car beside it hardly feels one across the street.
 constexpr float kCrateShakeStress = 0.12f;
 constexpr float kCrateShakeRangeM = 25.0f;
+// Nothing drivable lies this far below the ground (the sea's floor is the ground itself).
+constexpr float kBelowMapTopM = -6.0f;
+constexpr glm::vec3 kRespawnVolumeM{14.0f, 8.0f, 14.0f};
 
 void Cull(content::ProjectedSizeCull* cull, GameObject& piece, content::FurnitureKind kind) {
     MeshRenderer* r = piece.GetComponent<MeshRenderer>();
@@ -88,13 +92,46 @@ void AddCameraShake() {
     if (!camera->GetComponent<StressReceiver>()) camera->AddComponent<StressReceiver>();
 }
 
+SetTerrainObject& TerrainVolume(Transform& parent, const char* name, glm::vec3 centre, glm::vec3 size,
+                                bool shows, Camera* camera) {
+    GameObject& g = GameObject::Create(name, &parent);
+    g.transform().SetPosition(centre);
+    auto& box = g.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = size;
+    auto& volume = g.AddComponent<SetTerrainObject>();
+    volume.cam = Ref<Camera>(camera);
+    volume.isOpenTerrainMask = shows;
+    return volume;
+}
+
+// The map has no tunnel or hall where the ground could go undrawn without leaving a hole in view, so the
+// only place that hides the terrain is under the map, where a car that slipped through the ground falls
+// towards the respawn (the camera below the ground would see its hills' undersides). Every respawn point
+// shows it again, also those west of the respawn's own line.
+void AddTerrainVolumes(Transform& root, const content::MapData& map, const DriveSceneAnchors& anchors) {
+    GameObject* cameraObject = FindWithTag("MainCamera");
+    Camera* camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
+    if (!camera) return;
+    content::WorldLayer(SetTerrainObject::kTerrainLayer);
+    content::WorldLayer(SetTerrainObject::kTreeRockLayer);
+    GameObject& group = GameObject::Create("TerrainVolumes", &root);
+    const float across = map.layout.halfSizeM * 2.0f + 400.0f;
+    const float top = kBelowMapTopM, bottom = std::min(anchors.respawnHeight, top) - 30.0f;
+    TerrainVolume(group.transform(), "BelowTheMap", {0, (top + bottom) * 0.5f, 0},
+                  {across, top - bottom, across}, false, camera);
+    for (const Pose& p : anchors.respawnPoints)
+        TerrainVolume(group.transform(), "AtRespawn", p.position + glm::vec3(0, 2.0f, 0), kRespawnVolumeM,
+                      true, camera);
+}
+
 }  // namespace
 
 void AddWorldObjects(const content::MapData& map, const DriveSceneAnchors& anchors) {
-    (void)anchors;
     GameObject& root = GameObject::Create("WorldObjects");
     AddFurniture(root.transform(), map);
     AddCameraShake();
+    AddTerrainVolumes(root.transform(), map, anchors);
 }
 
 }  // namespace tv::scenes
