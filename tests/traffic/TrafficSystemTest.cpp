@@ -134,28 +134,36 @@ class TrafficSystemTest : public EngineFixture {
         p.transform().SetPosition(at);
         return p;
     }
+    // The straight road's lane that runs north, on the east side.
+    static int NorthLane(const TrafficSystem& sys) {
+        for (int lane : sys.lanes().roadLanes())
+            if (sys.lanes().track(lane).points.front().x > 0.0f) return lane;
+        ADD_FAILURE() << "no northbound lane";
+        return 0;
+    }
     static float Z(const TrafficCarState& c) { return c.object->transform().position().z; }
 };
 
 TEST_F(TrafficSystemTest, ACarClosesOnASlowerOneAndStaysBehindIt) {
+    // A standing car is taken away after 20 s; the follower has stopped behind it well before.
     struct Case {
         const char* name;
         float leadPace;
+        int frames;
     };
-    for (Case k : {Case{"stopped", 0.0f}, Case{"slow", 0.3f}}) {
+    for (Case k : {Case{"stopped", 0.0f, 60 * 18}, Case{"slow", 0.3f, 60 * 60}}) {
         SCOPED_TRACE(k.name);
         auto& net = Network(Straight(1200));
         TrafficSystem& sys = System(net);
         sys.player = Player({300, 0, 150});  // off the road, near enough to keep the cars
         Seconds(0.5);
         ASSERT_TRUE(sys.initialised());
-        int lane = sys.lanes().roadLanes().front();
-        ASSERT_GT(sys.lanes().track(lane).points.front().x, 0.0f) << "the northbound lane";
-        int lead = sys.AddCar(lane, 150.0f, 0.0f);
+        int lane = NorthLane(sys);
+        int lead = sys.AddCar(lane, 100.0f, 0.0f);
         int follower = sys.AddCar(lane, 20.0f, 14.0f);
         sys.cars()[static_cast<std::size_t>(lead)].pace = k.leadPace;
         float minGap = 1e9f;
-        for (int f = 0; f < 60 * 60; ++f) {
+        for (int f = 0; f < k.frames; ++f) {
             Frames(1);
             const auto& a = sys.cars()[static_cast<std::size_t>(lead)];
             const auto& b = sys.cars()[static_cast<std::size_t>(follower)];
@@ -184,9 +192,9 @@ TEST_F(TrafficSystemTest, ACarBrakesForThePlayersCarInItsLaneButNotBesideIt) {
     GameObject& player = Player({3, 0, 200});
     sys.player = player;
     Seconds(0.5);
-    int lane = sys.lanes().roadLanes().front();
+    int lane = NorthLane(sys);
     int car = sys.AddCar(lane, 20.0f, 14.0f);
-    Seconds(40);
+    Seconds(30);  // well before it counts as stuck behind a car that never moves off
     const auto& c = sys.cars()[static_cast<std::size_t>(car)];
     EXPECT_LT(c.speed, 0.1f);
     EXPECT_EQ(c.hold, traffic::Hold::Player);
@@ -239,7 +247,7 @@ TEST_F(TrafficSystemTest, ACarLeftFarBehindIsTakenAwayAndANewOneEntersOutOfSight
     camera.AddComponent<Camera>();
     camera.transform().SetPositionAndRotation({3, 3, 990}, glm::quat(1, 0, 0, 0));  // looking north
     Seconds(0.5);
-    int lane = sys.lanes().roadLanes().front();
+    int lane = NorthLane(sys);
     int car = sys.AddCar(lane, 300.0f, 0.0f);  // 700 m south of the player
     sys.cars()[static_cast<std::size_t>(car)].pace = 0.0f;
     Frames(2);
@@ -262,7 +270,7 @@ TEST_F(TrafficSystemTest, AStuckCarInSightStaysUntilTheCameraLooksAway) {
     camera.AddComponent<Camera>();
     camera.transform().SetPositionAndRotation({3, 3, 990}, glm::quat(1, 0, 0, 0));
     Seconds(0.5);
-    int lane = sys.lanes().roadLanes().front();
+    int lane = NorthLane(sys);
     int car = sys.AddCar(lane, 1060.0f, 0.0f);  // 60 m ahead, in view
     // The player's car stands right in front of it: not its turn to wait, so it counts as stuck.
     player.transform().SetPosition({3, 0, 1068});
@@ -284,7 +292,7 @@ TEST_F(TrafficSystemTest, AKnockedOverCarIsReplaced) {
     sys.settings.physicsNearM = 120.0f;
     sys.player = Player({-3, 0, 400});
     Seconds(0.5);
-    int car = sys.AddCar(sys.lanes().roadLanes().front(), 420.0f, 0.0f);
+    int car = sys.AddCar(NorthLane(sys), 420.0f, 0.0f);
     sys.cars()[static_cast<std::size_t>(car)].pace = 0.0f;
     Seconds(1);
     auto& c = sys.cars()[static_cast<std::size_t>(car)];
