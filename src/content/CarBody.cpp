@@ -14,8 +14,6 @@ struct Station {
     float bedDepth;
 };
 
-constexpr int kRightPoints = 16;
-
 std::vector<Station> Stations(const CarShape& s) {
     // Stations where the shape turns (the ends' rounded corners, the arches, the fenders, the cabin's
     // corners and the top line's points), then fill-ins where the gaps are long.
@@ -79,7 +77,13 @@ float Crown(const CarShape& s, float z, float bedDepth) {
     return 0.028f * std::clamp(d / 0.3f, 0.0f, 1.0f);
 }
 
-std::vector<glm::vec3> Ring(const CarShape& s, const Station& st) {
+struct Section {
+    std::vector<glm::vec3> ring;  // right half from the underside's middle round to the top's, then the left
+    int rightPoints = 0;
+    int floorFrom = 0;  // the first right-half edge of the cabin floor or the bed
+};
+
+Section Ring(const CarShape& s, const Station& st) {
     const float z = st.z;
     const SectionOutline o = s.SectionAt(z);
     const float t = o.top, b = o.bottom, bA = o.archBottom;
@@ -91,30 +95,62 @@ std::vector<glm::vec3> Ring(const CarShape& s, const Station& st) {
     std::vector<glm::vec2> right = {{0, b}, {xi, b}, {xi, bA}, {cx, bA}};
     right.push_back({cx + rb * 0.7071f, bA + rb * 0.2929f});
     for (auto p : o.SideProfile()) right.push_back(p);
-    right.push_back({wb, t + c * 0.6f});
-    right.push_back({wb, st.bedDepth > 0 ? floorY : t + c * 0.6f});
+    Section out;
+    out.floorFrom = static_cast<int>(right.size());
+    // Where a low bonnet or deck would touch a rising tyre, the fender's inner edge stands up over it.
+    float fender = t + c * 0.6f;
+    if (st.bedDepth <= 0 && !s.InCabin(z)) {
+        for (float axle : {s.zFrontAxle, s.zRearAxle}) {
+            const float r = s.archRadius + 0.03f, dz = z - axle;
+            if (std::abs(dz) < r) fender = std::max(fender, s.wheelY + std::sqrt(r * r - dz * dz) + 0.02f);
+        }
+    }
+    fender = std::min(fender, o.sideTop);
+    right.push_back({wb, fender});
+    if (s.bedFront > s.bedRear) {
+        // A pick-up's bed has a tub over each rear wheel, following its arch, out from the liner.
+        float tub = floorY;
+        if (st.bedDepth > 0) {
+            const float dz = z - s.zRearAxle, r = s.archRadius;
+            if (std::abs(dz) < r) tub = std::min(t, std::max(floorY, s.wheelY + std::sqrt(r * r - dz * dz)));
+        }
+        const float y = st.bedDepth > 0 ? floorY : t + c * 0.6f;
+        right.push_back({wb, st.bedDepth > 0 ? tub : y});
+        right.push_back({xi, st.bedDepth > 0 ? tub : y});
+        right.push_back({xi, y});
+    } else {
+        // The raised part spans the tyre's width, then drops to the bonnet.
+        const bool raised = fender > t + c * 0.6f + 1e-4f;
+        const float xf = raised ? std::min(wb, xi + 0.01f) : wb;
+        right.push_back({xf, fender});
+        right.push_back({raised ? xf - 0.04f : xf, t + c * 0.6f});
+    }
     right.push_back({0, st.bedDepth > 0 ? floorY : t + c});
-    std::vector<glm::vec3> ring;
-    for (auto p : right) ring.push_back({p.x, p.y, z});
-    for (int i = kRightPoints - 2; i >= 1; --i) ring.push_back({-right[i].x, right[i].y, z});
-    return ring;
+    out.rightPoints = static_cast<int>(right.size());
+    for (auto p : right) out.ring.push_back({p.x, p.y, z});
+    for (int i = out.rightPoints - 2; i >= 1; --i) out.ring.push_back({-right[i].x, right[i].y, z});
+    return out;
 }
 
 // Edges of the ring (by their first point on the right half) that are trim: underside, arch liners,
 // and the floor inside the cabin or the bed.
-bool TrimEdge(int edge, bool floorIsTrim) {
-    const int n = 2 * kRightPoints - 2;
-    int e = edge < kRightPoints - 1 ? edge : n - 1 - edge;  // the mirror edge on the right half
+bool TrimEdge(const Section& sec, int edge, bool floorIsTrim) {
+    const int n = 2 * sec.rightPoints - 2;
+    int e = edge < sec.rightPoints - 1 ? edge : n - 1 - edge;  // the mirror edge on the right half
     if (e <= 2) return true;
-    return floorIsTrim && e >= kRightPoints - 3;
+    return floorIsTrim && e >= sec.floorFrom;
 }
 
 }  // namespace
 
 void BuildLowerBody(const CarShape& s, SurfaceBuilder& body) {
     std::vector<Station> stations = Stations(s);
+    std::vector<Section> sections;
     std::vector<std::vector<glm::vec3>> rings;
-    for (const auto& st : stations) rings.push_back(Ring(s, st));
+    for (const auto& st : stations) {
+        sections.push_back(Ring(s, st));
+        rings.push_back(sections.back().ring);
+    }
     const int n = static_cast<int>(rings.front().size());
 
     body.SetSmooth(true);
@@ -124,7 +160,7 @@ void BuildLowerBody(const CarShape& s, SurfaceBuilder& body) {
         bool floorTrim = s.InCabin(zMid) || stations[k].bedDepth > 0 || stations[k + 1].bedDepth > 0;
         for (int i = 0; i < n; ++i) {
             int j = (i + 1) % n;
-            body.SetSubmesh(TrimEdge(i, floorTrim) ? kTrimSlot : kPaintSlot);
+            body.SetSubmesh(TrimEdge(sections[k], i, floorTrim) ? kTrimSlot : kPaintSlot);
             body.Quad(a[i], a[j], b[j], b[i]);
         }
     }

@@ -55,8 +55,10 @@ float EndZAt(const CarShape& s, bool front, float x) {
 void EndPlate(const CarShape& s, SurfaceBuilder& b, bool front, float x0, float x1, float y0, float y1,
               float proud) {
     const float dir = front ? 1.0f : -1.0f;
-    constexpr int kSteps = 4;
-    const glm::vec3 behind(0, (y0 + y1) * 0.5f, (front ? s.bodyFront : s.bodyRear) - dir);
+    // Bent in steps only where it reaches round the corner.
+    const float zEnd = front ? s.bodyFront : s.bodyRear;
+    const int kSteps = EndZAt(s, front, x1) == zEnd ? 1 : 3;
+    const glm::vec3 behind(0, (y0 + y1) * 0.5f, zEnd - dir);
     for (float side : {-1.0f, 1.0f}) {
         auto at = [&](float x, float y, float off) {
             return glm::vec3(side * x, y, EndZAt(s, front, x) + dir * off);
@@ -203,7 +205,8 @@ void Lamps(const CarShape& s, SurfaceBuilder& body, SurfaceBuilder& lamps, bool 
 
 void Mirrors(const CarShape& s, SurfaceBuilder& body) {
     float z = s.zA - 0.14f;
-    float y = s.beltY + 0.08f;
+    // Over the wheel on a low car: clear of the tyre as it rides up.
+    float y = std::max(s.beltY + 0.08f, s.wheelY + s.wheelRadius + 0.1f);
     for (float side : {-1.0f, 1.0f}) {
         float x = side * (s.beltHalfWidth + 0.1f);
         body.SetSubmesh(kPaintSlot);
@@ -244,7 +247,7 @@ void Doors(const CarShape& s, SurfaceBuilder& body) {
             }
         }
         for (std::size_t k = 0; k + 1 < seams.size(); ++k) {
-            float z = seams[k + 1] - 0.16f;
+            float z = seams[k] + 0.16f;  // at the door's trailing edge
             SectionOutline o = s.SectionAt(z);
             glm::vec2 p = o.SidePoint(0.62f);
             body.Box({side * (p.x + 0.002f), p.y, z}, {0.014f, 0.025f, 0.12f});
