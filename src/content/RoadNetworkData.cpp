@@ -14,6 +14,7 @@ roads::RoadNetworkData MakeRoadNetworkData(const WorldLayout& layout) {
         d.widthM = r.widthM;
         d.centreLine = r.centreLine;
         for (const RoadLane& lane : r.lanes) {
+            if (lane.index < 0) continue;  // the loader refuses these; a hand-made layout may not
             auto& list = lane.side == LaneSide::Right ? d.rightLanes : d.leftLanes;
             if (static_cast<int>(list.size()) <= lane.index)
                 list.resize(static_cast<std::size_t>(lane.index) + 1);
