@@ -1,5 +1,9 @@
 #pragma once
-// The map's edge: what a player sees at the end of the world and what stops a car there.
+// The map's edge: land and sea, never a wall. East of the coast lies the sea; north, south and west
+// the land rises (the ridge, the hills beyond the ground). What keeps a car on the map is the land and
+// an invisible soft limit behind it, and the water, which drags a car to a stop and hands it to the
+// respawn.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -15,38 +19,37 @@ class VehicleController;
 
 namespace tv::scenes {
 
-// The map's edge on all four sides, for cars: the gravel bed drags a car that runs off the map, and
-// the soft barrier in front of the fence takes its speed into the fence over a few physics steps and
-// throws it back a little. A glancing hit keeps its speed along the fence, so it slides off rather than
-// stopping dead against an immovable wall.
 class MapEdge final : public Component {
   public:
-    float fenceLineM = 795.0f;        // |x| or |z| of the fence's inner face
-    float cushionDepthM = 2.5f;       // the soft barrier in front of it
-    float gravelDepthM = 7.5f;        // the gravel bed in front of that
-    float gravelDrag = 0.25f;         // 1/s, on the horizontal speed
-    float cushionStiffness = 256.0f;  // 1/s² per metre pressed in
-    float cushionDamping = 12.8f;     // 1/s
-    float rebound = 0.15f;            // of the speed the car came in with
-
-    float cushionLineM() const { return fenceLineM - cushionDepthM; }
-    float gravelLineM() const { return cushionLineM() - gravelDepthM; }
+    float halfSizeM = 1400.0f;
+    std::uint32_t seed = 0;
+    // Past these lines (behind the ridge's crest, up the hills) a car's speed outwards is taken away
+    // over limitDepthM; it never bounces back, and past the depth it goes no further out.
+    float westLimitX = -1310.0f, northLimitZ = 1440.0f, southLimitZ = -1440.0f, eastLimitX = 1380.0f;
+    float limitDepthM = 30.0f;
+    float limitStiffness = 1.5f;  // 1/s² per metre past the line
+    float limitDamping = 1.2f;    // 1/s of the speed outwards
+    // In the sea: drag on the horizontal speed, and how long before the car is put back on the map.
+    float waterDrag = 2.5f;  // 1/s
+    float putBackAfterS = 2.0f;
 
     void FixedUpdate() override;
 
+    // Whether the car at this point is in the water (for tests and the HUD's hints).
+    bool InWater(glm::vec3 position) const;
+
   private:
-    struct Contact {
+    struct Wet {
         const void* car;
-        int side;  // 0..3: +x, -x, +z, -z
-        float entrySpeed;
-        bool rebounded;
+        float seconds;
     };
     std::vector<Ref<VehicleController>> cars_;
     int stepsToRescan_ = 0;
-    std::vector<Contact> contacts_;
+    std::vector<Wet> wet_;
 };
 
-// Builds the edge round the map; returns the edge as seen from afar, for the hills to draw.
+// Builds the edge: the sea, and colliders for the ridge, the hills and the coast. Returns the ridge and
+// the coast's land, for the hills to draw in their squares.
 std::shared_ptr<Mesh> BuildMapEdge(Transform& world, const content::WorldLayout& layout);
 
 }  // namespace tv::scenes

@@ -1,5 +1,5 @@
-// The first map's edge and the things a driver meets on it: roads end where a car can turn, a car run
-// into the edge loses its speed like a car hitting a barrier, and the teleporter shows where it is.
+// The first map's edge and the things a driver meets on it: the land rises or the sea begins, never a
+// wall; roads end where a car can turn; the teleporter shows where it is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/WorldHills.h"
 #include "content/WorldLayout.h"
 #include "platform/automation/ObjectPath.h"
 #include "platform/engine/GameObject.h"
@@ -15,6 +16,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRegistry.h"
+#include "scenes/MapEdge.h"
 #include "support/GameHarness.h"
 
 namespace tv::test {
@@ -49,14 +51,6 @@ float Horizontal(glm::vec3 v) {
     return std::hypot(v.x, v.z);
 }
 
-// The biggest loss of speed from one frame to the next, in km/h.
-float WorstDropKmh(const std::vector<Sample>& s) {
-    float worst = 0.0f;
-    for (std::size_t i = 1; i < s.size(); ++i)
-        worst = std::max(worst, (Horizontal(s[i - 1].velocity) - Horizontal(s[i].velocity)) * 3.6f);
-    return worst;
-}
-
 class MapEdgeTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -66,40 +60,79 @@ class MapEdgeTest : public ::testing::Test {
     GameHarness game;
 };
 
-TEST_F(MapEdgeTest, HeadOnHitTakesTheSpeedOverSeveralFramesAndBouncesBack) {
-    const float fence = content::DriveMapLayout().wallLineM();
-    std::vector<Sample> s = RunInto(game, {300.0f, 0.6f, fence - 30.0f}, 0.0f, 147.0f, 120);
-    ASSERT_FALSE(s.empty());
-    float deepest = -1e9f;
-    for (const Sample& x : s) deepest = std::max(deepest, x.position.z);
-    EXPECT_LT(deepest + 2.0f, fence + 0.5f) << "the car went through the fence";
-    EXPECT_LT(WorstDropKmh(s), 60.0f) << "the car stopped dead within a frame or two";
-    EXPECT_LT(s.back().velocity.z, -1.0f) << "no bounce back off the barrier";
-    EXPECT_LT(Horizontal(s.back().velocity) * 3.6f, 60.0f) << "a head-on hit takes most of the speed";
+// The biggest change of velocity from one frame to the next, in km/h: a bounce or a hit shows here.
+float WorstJoltKmh(const std::vector<Sample>& s) {
+    float worst = 0.0f;
+    for (std::size_t i = 1; i < s.size(); ++i)
+        worst = std::max(worst, glm::length(s[i].velocity - s[i - 1].velocity) * 3.6f);
+    return worst;
 }
 
-TEST_F(MapEdgeTest, GlancingHitDeflectsAndKeepsMostOfTheSpeed) {
-    const float fence = content::DriveMapLayout().wallLineM();
-    // 25 degrees off the fence line, heading east-north-east into the north edge.
-    std::vector<Sample> s = RunInto(game, {200.0f, 0.6f, fence - 25.0f}, 65.0f, 147.0f, 120);
-    ASSERT_FALSE(s.empty());
-    std::size_t deepest = 0;
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if (s[i].position.z > s[deepest].position.z) deepest = i;
-    EXPECT_GT(s[deepest].position.z, fence - 8.0f) << "the car never reached the edge";
-    EXPECT_LT(s[deepest].position.z + 1.0f, fence + 0.5f) << "the car went through the fence";
-    EXPECT_LT(WorstDropKmh(s), 30.0f);
-    ASSERT_GE(deepest, 12u);
-    std::size_t out = deepest;
-    while (out < s.size() && s[out].velocity.z >= 0.0f) ++out;
-    ASSERT_LT(out, s.size()) << "never deflected back into the map";
-    const float before = Horizontal(s[deepest - 12].velocity), after = Horizontal(s[out].velocity);
-    EXPECT_GT(after, before * 0.75f) << "the hit took " << (before - after) * 3.6f << " of " << before * 3.6f
-                                     << " km/h";
-    EXPECT_GT(s[out].velocity.x, std::abs(s[out].velocity.z) * 3.0f) << "goes on along the fence";
+TEST_F(MapEdgeTest, ACarDrivenAtTheRisingEdgeSlowsWithoutABounceAndStaysOnTheMap) {
+    const scenes::MapEdge* edge = FindObjectOfType<scenes::MapEdge>();
+    ASSERT_NE(edge, nullptr);
+    const float half = content::DriveMapLayout().halfSizeM;
+    const struct {
+        const char* side;
+        glm::vec3 from;
+        float yawDeg;
+        glm::vec3 out;
+        float limit;
+    } cases[] = {
+        {"north hills", {300.0f, 0.6f, half - 70.0f}, 0.0f, {0, 0, 1}, edge->northLimitZ},
+        {"south hills", {200.0f, 0.6f, -half + 70.0f}, 180.0f, {0, 0, -1}, -edge->southLimitZ},
+        {"west ridge",
+         {content::RidgeFootX(half) + 40.0f, 0.6f, 300.0f},
+         270.0f,
+         {-1, 0, 0},
+         -edge->westLimitX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        const std::vector<Sample> s = RunInto(game, c.from, c.yawDeg, 140.0f, 600);
+        ASSERT_FALSE(s.empty());
+        float furthest = -1e9f;
+        for (const Sample& x : s) furthest = std::max(furthest, glm::dot(x.position, c.out));
+        EXPECT_GT(furthest, glm::dot(c.from, c.out) + 60.0f) << "the car never reached the edge";
+        EXPECT_LT(furthest, c.limit + edge->limitDepthM) << "the car got past the soft limit";
+        EXPECT_LT(WorstJoltKmh(s), 30.0f) << "a violent stop or bounce";
+        EXPECT_LT(glm::dot(s.back().velocity, c.out), 0.5f) << "still heading out after 10 s";
+        for (const Sample& x : s) ASSERT_GT(x.position.y, -5.0f) << "fell off the map";
+    }
 }
 
-TEST_F(MapEdgeTest, TheStraightEndsInATurningCircleShortOfTheFence) {
+TEST_F(MapEdgeTest, ACarDrivenIntoTheSeaIsSlowedAndPutBackOnTheMap) {
+    const scenes::MapEdge* edge = FindObjectOfType<scenes::MapEdge>();
+    ASSERT_NE(edge, nullptr);
+    const float half = content::DriveMapLayout().halfSizeM, coast = content::CoastLineX(half);
+    const struct {
+        const char* where;
+        glm::vec3 from;
+        float speedKmh;
+    } cases[] = {
+        {"off the beach", {coast - 50.0f, 0.6f, 1000.0f}, 110.0f},
+        {"off the quay", {coast - 30.0f, 1.9f, -300.0f}, 60.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const std::vector<Sample> s = RunInto(game, c.from, 90.0f, c.speedKmh, 420);
+        ASSERT_FALSE(s.empty());
+        std::size_t wet = 0;
+        while (wet < s.size() && !edge->InWater(s[wet].position)) ++wet;
+        ASSERT_LT(wet, s.size()) << "the car never reached the water";
+        ASSERT_LT(wet + 90, s.size());
+        EXPECT_LT(Horizontal(s[wet + 90].velocity) * 3.6f, 15.0f) << "the water hardly slowed the car";
+        float east = -1e9f;
+        for (const Sample& x : s) east = std::max(east, x.position.x);
+        EXPECT_LT(east, half - 5.0f) << "drove on to the end of the ground";
+        const Sample& last = s.back();
+        EXPECT_FALSE(edge->InWater(last.position)) << "never put back";
+        EXPECT_LT(last.position.x, coast - 50.0f) << "put back on the map, not left on the shore";
+        EXPECT_GT(last.position.y, -1.0f);
+    }
+}
+
+TEST_F(MapEdgeTest, TheStraightEndsInATurningCircleShortOfTheEdge) {
     const content::WorldLayout layout = content::DriveMapLayout();
     const content::WorldRoad* circle = nullptr;
     for (const content::WorldRoad& r : layout.roads) {
