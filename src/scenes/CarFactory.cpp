@@ -8,11 +8,56 @@
 #include "garage/CarSetup.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/vehicle/VehicleCatalogue.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleRegistry.h"
 #include "platform/vehicle/VehicleWheel.h"
+#include "scenes/BystanderSetup.h"
+#include "world/Figures.h"
 
 namespace tv::scenes {
+
+void DriverSeat::Update() {
+    GameObject* d = driver.get();
+    VehicleController* c = car.get();
+    if (!d || !c) return;
+    // Registering a player car moves it to the player-car layer; the showroom's display copy stays put.
+    const bool driven = VehicleRegistry::Get().playerVehicle().get() == c &&
+                        c->gameObject().layer() == LayerNames::kPlayerCar;
+    if (d->activeSelf() != driven) d->SetActive(driven);
+}
+
+GameObject& AddDriver(const content::CarDescription& car, GameObject& root, GameObject& steeringWheel,
+                      VehicleController& controller) {
+    const content::DriverPlacement place = content::DriverPlacementFor(car);
+    GameObject& left = GameObject::Create(kLeftHandTargetName, &steeringWheel.transform());
+    left.transform().SetLocalPosition(place.leftGrip);
+    left.transform().SetLocalRotation(place.leftGripRotation);
+    GameObject& right = GameObject::Create(kRightHandTargetName, &steeringWheel.transform());
+    right.transform().SetLocalPosition(place.rightGrip);
+    right.transform().SetLocalRotation(place.rightGripRotation);
+
+    content::HumanFigureParts person =
+        BuildAnimatedPerson(root.transform(), static_cast<std::uint32_t>(std::hash<std::string>{}(car.name)),
+                            kDriverName, content::kDriveState);
+    GameObject& driver = *person.root;
+    driver.transform().SetLocalPosition(place.rootPosition);
+    driver.transform().SetLocalScale(glm::vec3(place.scale));
+    for (content::HumanBone arm : {content::kUpperArmL, content::kUpperArmR})
+        person.bone(arm).transform().SetLocalScale(glm::vec3(place.armScale));
+    auto& anim = driver.AddComponent<PlayerAnimation>();
+    anim.player = Ref<GameObject>(driver);
+    anim.leftHandObj = Ref<GameObject>(left);
+    anim.rightHandObj = Ref<GameObject>(right);
+    anim.steeringWheel = Ref<GameObject>(steeringWheel);
+    anim.steeringWheelTurnDeg = place.wheelTurnDeg;
+    driver.SetActive(false);
+    auto& seat = root.AddComponent<DriverSeat>();
+    seat.driver = Ref<GameObject>(driver);
+    seat.car = Ref<VehicleController>(controller);
+    return driver;
+}
 
 VehicleDef VehicleDefFor(const content::CarDescription& car) {
     const content::CarDimensions& d = car.dimensions;
@@ -66,6 +111,7 @@ VehicleController& BuildCar(const content::CarDescription& car, GameObject& root
     for (int i = 0; i < 4; ++i) {
         if (VehicleWheel* w = controller.wheel(i)) w->wheelModel = parts.wheels[static_cast<std::size_t>(i)];
     }
+    if (GameObject* wheel = parts.steeringWheel.get()) AddDriver(car, root, *wheel, controller);
     // Stats, look, tuning restore: the game's own parts of every car.
     AddCarGameComponents(root, StatsValuesFor(car));
     AddCarLookComponents(root, car, parts);

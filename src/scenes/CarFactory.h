@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "content/CarCatalogue.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
 #include "platform/vehicle/VehicleDef.h"
 
 namespace tv {
@@ -16,6 +18,22 @@ class VehicleController;
 }  // namespace tv
 
 namespace tv::scenes {
+
+// The driver sits in a car only while it is the player's registered car (driven, not on show).
+class DriverSeat final : public Component {
+  public:
+    Ref<GameObject> driver;
+    Ref<VehicleController> car;
+    void Update() override;
+};
+inline constexpr const char* kDriverName = "driver";
+inline constexpr const char* kLeftHandTargetName = "leftHandTarget";
+inline constexpr const char* kRightHandTargetName = "rightHandTarget";
+
+// A seated driver under the car's root, hands on the wheel (targets made children of the wheel), hidden
+// until DriverSeat shows it.
+GameObject& AddDriver(const content::CarDescription& car, GameObject& root, GameObject& steeringWheel,
+                      VehicleController& controller);
 
 VehicleDef VehicleDefFor(const content::CarDescription& car);
 VehicleController& BuildCar(const content::CarDescription& car, GameObject& root);
