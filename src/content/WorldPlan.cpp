@@ -67,6 +67,8 @@ Color Pick(Random& rng, const std::array<Color, N>& palette) {
     return palette[static_cast<std::size_t>(rng.Range(0, static_cast<int>(N)))];
 }
 
+constexpr float kStreetLampOutM = 1.8f;  // beyond the road's edge, on the pavement
+
 class Planner {
   public:
     Planner(const WorldLayout& layout, std::uint32_t seed) : layout_(layout), rng_(seed) {}
@@ -76,6 +78,7 @@ class Planner {
         PlanTownBlocks();
         PlanWarehouses();
         PlanLamps();
+        PlanStreetLamps();
         PlanDriftPads();
         PlanRampSigns();
         PlanLoopSigns();
@@ -242,6 +245,29 @@ class Planner {
                                         : glm::vec3(row.from.x, 0.0f, s + jitter);
                 b.yawDeg = row.yawDeg;
                 TryBuilding(b);
+            }
+        }
+    }
+
+    // Two lamps a side along each town street, staggered, on the pavement with the arm over the road.
+    // Buildings stand behind the pavement (their circles reach over it), so only the roads are checked.
+    void PlanStreetLamps() {
+        for (const WorldRoad& r : layout_.roads) {
+            if (r.kind != RoadKind::Town || r.centreLine.size() < 2) continue;
+            const glm::vec2 a(r.centreLine.front().x, r.centreLine.front().z);
+            const glm::vec2 b(r.centreLine.back().x, r.centreLine.back().z);
+            const glm::vec2 dir = glm::normalize(b - a), right(dir.y, -dir.x);
+            const float out = r.widthM * 0.5f + kStreetLampOutM;
+            for (float side : {-1.0f, 1.0f}) {
+                for (float t :
+                     side > 0 ? std::array<float, 2>{0.2f, 0.7f} : std::array<float, 2>{0.45f, 0.95f}) {
+                    const glm::vec2 q = glm::mix(a, b, t) + right * (side * out);
+                    if (KeepOutDistance(layout_, q) < 1.5f) continue;
+                    taken_.Take(q, kLampFootprintM);
+                    // The arm (local +X) reaches back over the road: towards -right * side.
+                    const glm::vec2 arm = -right * side;
+                    out_.lamps.push_back({{q.x, 0.0f, q.y}, glm::degrees(std::atan2(-arm.y, arm.x))});
+                }
             }
         }
     }

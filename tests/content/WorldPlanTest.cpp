@@ -186,8 +186,21 @@ TEST(WorldPlan, TownBlocksFillWithOfficesInTheMiddleAndHousesOutwards) {
     }
     if (std::getenv("TARVANO_GEOMETRY_REPORT"))
         std::printf(
-            "buildings %zu (town grid: %d middle, %d houses outwards, %d towers), trees %zu, rocks %zu\n",
-            plan.buildings.size(), middle, outer, towers, plan.trees.size(), plan.rocks.size());
+            "buildings %zu (town grid: %d middle, %d houses outwards, %d towers), trees %zu, rocks %zu, "
+            "lamps %zu\n",
+            plan.buildings.size(), middle, outer, towers, plan.trees.size(), plan.rocks.size(),
+            plan.lamps.size());
+    int streetLamps = 0;
+    for (const PlacedProp& l : plan.lamps) {
+        if (l.position.z > -290) continue;
+        ++streetLamps;
+        // On the pavement, the arm (local +X) reaching over the street.
+        const float yaw = glm::radians(l.yawDeg);
+        const glm::vec2 p(l.position.x, l.position.z), arm(std::cos(yaw), -std::sin(yaw));
+        EXPECT_GT(RoadDistance(layout, p), 1.0f);
+        EXPECT_LT(RoadDistance(layout, p + arm * 3.0f), 0.0f) << "the arm over the street";
+    }
+    EXPECT_GE(streetLamps, 150);
     EXPECT_GE(middle, 40);
     EXPECT_GE(outer, 30);
     EXPECT_GE(towers, 5);
