@@ -4,7 +4,8 @@
 // shadow), FOG, POINT_LIGHTS, SKY_REFLECTION (lit only; paint and glass always mirror the sky),
 // DECAL1 and DECAL2 (car paint), MAIN_TEX (the material has a texture; without one nothing is sampled),
 // VERTEX_LIT (lit only: the vertices are lit and the pixels only blend, for the weakest devices),
-// HOLOGRAM (car paint: the finish's hue turns, its texture scrolls, its colour runs on at grazing angles).
+// HOLOGRAM (car paint: the finish's hue turns, its texture scrolls, its colour runs on at grazing angles),
+// DETAIL (lit: a tiling detail texture laid over the world by position, see detailFactor).
 #include "common.glsl"
 #include "surface.glsl"
 
@@ -51,6 +52,23 @@ vec3 hologram(vec3 c, float ndv) {
     float edge = 1.0 - ndv;
     turned = mix(turned, turned.brg, clamp(uHoloFresnel * edge * edge * 1.5, 0.0, 1.0));
     return max(turned, vec3(0.0));
+}
+#endif
+
+#ifdef DETAIL
+uniform sampler2D uDetailTex;
+uniform vec4 uDetailParams;  // 1 / tile size (m), strength, distance where it starts to fade (m), 1 / fade length
+in vec4 vDetailW;            // how much of each of the texture's four channels
+
+// The surface's detail as a factor around 1, read by world position so that no mesh needs its own
+// coordinates: the ground over X-Z, a wall over the plane it faces. Fades out with distance, where it
+// would only shimmer and show its tiling.
+float detailFactor(vec3 n, float dist) {
+    vec3 a = abs(n);
+    vec2 p = a.y > 0.7 ? vWorldPos.xz : (a.x > a.z ? vWorldPos.zy : vWorldPos.xy);
+    float d = dot(texture(uDetailTex, p * uDetailParams.x), vDetailW);
+    float fade = clamp(1.0 - (dist - uDetailParams.z) * uDetailParams.w, 0.0, 1.0);
+    return 1.0 + (d * 2.0 - 1.0) * uDetailParams.y * fade;
 }
 #endif
 
@@ -114,7 +132,7 @@ void main() {
     vec3 view = toPixel / max(dist, 1e-4);
 #ifdef FOG
     float fog = fogAmount(dist);
-    vec3 fogColor = uFogColor + uSunColor * pow8(max(dot(view, uSunDir), 0.0)) * 0.08;
+    vec3 fogColor = hazeColor(view);
 #endif
     // The pixel adds the sun under its shadow, scales the diffuse light by the texture and weighs the
     // mirror by its own Fresnel term; fog and the curve follow.
@@ -129,6 +147,9 @@ void main() {
     vec4 t = texture(uMainTex, vUv * uMainST.xy + uMainST.zw);
     c *= t.rgb;
     alpha *= t.a;
+#endif
+#ifdef DETAIL
+    c *= detailFactor(vNormal, dist);
 #endif
     // Faces are flat or gently curved: the interpolated normal is near enough to unit length.
     float fresnel = fresnelOf(clamp(abs(dot(vNormal, view)), 0.0, 1.0));
@@ -235,6 +256,9 @@ void main() {
     vec3 outTop = displayCurve((under + max(top, vec3(0.0)))) - displayCurve((under));
     fragColor = vec4(min(outBody + outTop * (1.0 - outBody), vec3(1.0)), alpha);
 #else
+#ifdef DETAIL
+    base.rgb *= detailFactor(n, length(vWorldPos - uCameraPos));
+#endif
     vec3 sunLight;
     vec3 c = litSurface(base.rgb, n, vWorldPos, sunLight) + sunLight * shadow;
 #ifdef FOG

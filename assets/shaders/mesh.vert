@@ -22,6 +22,25 @@ out vec4 vColor;
 // back to read as they were drawn.
 out float vSide;
 #endif
+#ifdef DETAIL
+#ifndef VERTEX_LIT
+uniform vec4 uColor;  // declared with the lit surface otherwise
+#endif
+uniform vec4 uDetailMask;  // the detail texture's channels to use; all zero: each vertex picks its own
+out vec4 vDetailW;
+
+// For merged meshes (a town square's roads, pavements, walls and trees in one draw): green is grass
+// (green channel), walls are plaster and brick (alpha), flat ground is asphalt (red) when dark and
+// concrete (blue) when light. The weights add up to one.
+vec4 detailWeights(vec3 linearColor, vec3 n) {
+    if (dot(uDetailMask, vec4(1.0)) > 0.0) return uDetailMask;
+    float green = clamp((linearColor.g - max(linearColor.r, linearColor.b)) * 8.0, 0.0, 1.0);
+    float wall = 1.0 - smoothstep(0.5, 0.8, abs(n.y));
+    float dark = 1.0 - smoothstep(0.06, 0.2, dot(linearColor, vec3(0.2126, 0.7152, 0.0722)));
+    float ground = (1.0 - green) * (1.0 - wall);
+    return vec4(ground * dark, green, ground * (1.0 - dark), (1.0 - green) * wall);
+}
+#endif
 #ifdef VERTEX_LIT
 uniform mat4 uLightViewProj;
 out vec4 vLit;
@@ -42,6 +61,9 @@ void main() {
 #endif
     vColor = vec4(pow(aColor.rgb, vec3(2.2)), aColor.a);
     gl_Position = uViewProj * world;
+#ifdef DETAIL
+    vDetailW = detailWeights(vColor.rgb * uColor.rgb, normalize(vNormal));
+#endif
 #ifdef VERTEX_LIT
     vec3 n = normalize(vNormal);
     // A double-sided face is lit from the side the camera sees.

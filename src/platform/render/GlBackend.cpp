@@ -94,11 +94,13 @@ bool GlBackend::BuildProgram(const ShaderProgramDesc& desc, std::uint32_t featur
     }
     p.id = id;
     glUseProgram(id);
-    // Fixed texture units: main, decal 1, decal 2, shadow map.
+    // Fixed texture units: main, decal 1, decal 2, shadow map, detail, clouds.
     glUniform1i(p.Loc("uMainTex"), 0);
     glUniform1i(p.Loc("uDecal1"), 1);
     glUniform1i(p.Loc("uDecal2"), 2);
     glUniform1i(p.Loc("uShadowMap"), 3);
+    glUniform1i(p.Loc("uDetailTex"), 4);
+    glUniform1i(p.Loc("uCloudTex"), 5);
     glUniform1i(p.Loc("uTexture"), 0);
     glUniform1i(p.Loc("uScene"), 0);
     glUseProgram(0);

@@ -14,6 +14,7 @@
 #include "platform/render/GlApi.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/ShaderLibrary.h"
 
 namespace tv {
@@ -88,6 +89,12 @@ struct FrameLighting {
     glm::vec3 pointPos[4]{}, pointColor[4]{};
     float pointRange[4]{};
     double time = 0;  // the engine's scaled time: holograms animate on it, and a paused game freezes them
+    glm::vec4 sunHorizon{0};  // rgb linear, a: how much
+    glm::vec3 sunFlat{0};
+    bool clouds = false;
+    glm::vec4 cloudShape{0}, cloudOffset{0};
+    glm::vec3 cloudLit{0}, cloudShade{0};
+    bool detail = false;  // the quality allows detail textures
 };
 
 struct DrawItem {
@@ -149,6 +156,7 @@ class GlBackend {
 
     // scene (GlScenePass.cpp)
     void SetupLighting(Renderer& r, const ViewSetup& view, FrameLighting& out);
+    static void SetupClouds(const Environment& env, const QualitySettings& q, FrameLighting& out);
     void RenderShadows(Renderer& r, const ViewSetup& view, const Camera& cam, FrameLighting& lighting,
                        RenderStats& stats);
     void DrawSky(const ViewSetup& view, const FrameLighting& lighting);
@@ -235,6 +243,7 @@ class GlBackend {
     // samples as a finish's does (repeating, mipmapped).
     std::deque<Material> finishStandIns_;
     std::shared_ptr<Texture> finishStandInTexture_;
+    std::shared_ptr<Texture> cloudTexture_;  // made the first time a sky has clouds
     std::vector<float> scratch_;
 };
 

@@ -53,6 +53,8 @@ void GlBackend::SetupLighting(Renderer& r, const ViewSetup& view, FrameLighting&
     // Ambient light is the sky itself, scaled: top half from the sky, bottom from the ground.
     l.ambientSky = glm::mix(l.skyTop, l.skyHorizon, 0.5f) * env.ambientIntensity;
     l.ambientGround = glm::mix(l.skyGround, l.skyHorizon, 0.3f) * env.ambientIntensity * 0.8f;
+    l.sunHorizon = glm::vec4(LinearRgb(env.sunHorizonColor), std::clamp(env.sunHorizonColor.a, 0.0f, 1.0f));
+    l.detail = r.quality().detailTextures;
     if (Light* sun = r.Sun()) {
         glm::vec3 d = sun->direction();
         l.sunDir = glm::length(d) > 1e-6f ? -glm::normalize(d) : glm::vec3(0, 1, 0);
@@ -63,6 +65,9 @@ void GlBackend::SetupLighting(Renderer& r, const ViewSetup& view, FrameLighting&
     } else {
         l.sunColor = glm::vec3(0);
     }
+    const glm::vec2 flat(l.sunDir.x, l.sunDir.z);
+    l.sunFlat = glm::length(flat) > 1e-3f ? glm::vec3(flat.x, 0, flat.y) / glm::length(flat) : glm::vec3(0);
+    SetupClouds(env, r.quality(), l);
     // Up to four point lights, the nearest to the camera.
     std::vector<std::pair<float, Light*>> points;
     for (Light* p : Renderer::Live(r.lights())) {
@@ -77,6 +82,31 @@ void GlBackend::SetupLighting(Renderer& r, const ViewSetup& view, FrameLighting&
         l.pointColor[i] = LinearRgb(p->color) * std::max(p->intensity, 0.0f);
         l.pointRange[i] = std::max(p->rangeM, 0.01f);
     }
+}
+
+void GlBackend::SetupClouds(const Environment& env, const QualitySettings& q, FrameLighting& l) {
+    const float cover = std::isfinite(env.cloudCover) ? std::clamp(env.cloudCover, 0.0f, 1.0f) : 0.0f;
+    l.clouds = q.clouds && cover > 0.0f;
+    if (!l.clouds) return;
+    const float sizeM = std::max(std::isfinite(env.cloudSizeM) ? env.cloudSizeM : 0.0f, 10.0f);
+    const float heightM = std::max(std::isfinite(env.cloudHeightM) ? env.cloudHeightM : 0.0f, 10.0f);
+    // More cover lowers the density where cloud begins; overcast also closes the gaps' soft edges.
+    l.cloudShape = {0.78f - 0.5f * cover, 1.0f / (0.16f + 0.1f * cover), heightM / sizeM,
+                    std::min(1.0f, 0.75f + 0.35f * cover)};
+    // The pattern drifts with the wind; offsets wrapped in double precision, as the hologram's phases,
+    // so that hours of play do not make it step.
+    auto wrap = [](double v) { return float(v - std::floor(v)); };
+    const glm::dvec2 wind = std::isfinite(env.cloudWindMps.x) && std::isfinite(env.cloudWindMps.y)
+                                ? glm::dvec2(env.cloudWindMps)
+                                : glm::dvec2(0);
+    const glm::dvec2 a = -wind * l.time / double(sizeM);
+    const glm::dvec2 b =
+        -glm::dvec2(wind.x * 1.2 - wind.y * 0.3, wind.y * 1.2 + wind.x * 0.3) * l.time * 2.7 / double(sizeM);
+    // The texture's v runs north (+Z) like the view ray's z.
+    l.cloudOffset = {wrap(a.x), wrap(a.y), wrap(b.x), wrap(b.y)};
+    const glm::vec3 tint = LinearRgb(env.cloudColor);
+    l.cloudLit = tint * (l.sunColor * 0.42f + l.skyHorizon * 0.75f);
+    l.cloudShade = tint * (l.skyHorizon * 0.5f + l.skyTop * 0.15f + l.sunColor * 0.12f);
 }
 
 void GlBackend::SetCommonUniforms(GlProgram& p, const FrameLighting& l) {
@@ -94,6 +124,8 @@ void GlBackend::SetCommonUniforms(GlProgram& p, const FrameLighting& l) {
     Uniform3(p.Loc("uAmbientSky"), l.ambientSky);
     Uniform3(p.Loc("uAmbientGround"), l.ambientGround);
     glUniform1f(p.Loc("uReflection"), l.reflection);
+    glUniform4f(p.Loc("uSunHorizon"), l.sunHorizon.r, l.sunHorizon.g, l.sunHorizon.b, l.sunHorizon.a);
+    Uniform3(p.Loc("uSunFlat"), l.sunFlat);
 }
 
 void GlBackend::SetPointLights(GlProgram& p, const FrameLighting& l, unsigned mask) {
@@ -259,9 +291,19 @@ void GlBackend::RenderShadows(Renderer& r, const ViewSetup& view, const Camera& 
 }
 
 void GlBackend::DrawSky(const ViewSetup& view, const FrameLighting& l) {
-    GlProgram& p = Program(ShaderProgramId::Sky);
+    GlProgram& p = Program(ShaderProgramId::Sky, l.clouds ? shader_features::kClouds : 0u);
     glUseProgram(p.id);
     SetCommonUniforms(p, l);
+    if (l.clouds) {
+        if (!cloudTexture_) cloudTexture_ = CloudDensityTexture(256, 7);
+        glActiveTexture(GL_TEXTURE5);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(cloudTexture_));
+        glActiveTexture(GL_TEXTURE0);
+        glUniform4fv(p.Loc("uCloudShape"), 1, glm::value_ptr(l.cloudShape));
+        glUniform4fv(p.Loc("uCloudOffset"), 1, glm::value_ptr(l.cloudOffset));
+        Uniform3(p.Loc("uCloudLit"), l.cloudLit);
+        Uniform3(p.Loc("uCloudShade"), l.cloudShade);
+    }
     // The sky is at infinity: only the camera's rotation matters.
     glm::mat4 rot = view.view;
     rot[3] = glm::vec4(0, 0, 0, 1);
@@ -337,6 +379,9 @@ void GlBackend::ChooseFeatures(DrawItem& it, const FrameLighting& l) const {
     if (HasImage(FindSlot(*it.material, it.block, "_1Decal"))) f |= kDecal1;
     if (HasImage(FindSlot(*it.material, it.block, "_2Decal"))) f |= kDecal2;
     if (it.program == ShaderProgramId::CarPaint && IsHologram(*it.material, it.block)) f |= kHologram;
+    if (l.detail && HasImage(FindSlot(*it.material, it.block, "_DetailTex")) &&
+        MaterialNumber(*it.material, it.block, "_DetailStrength", 1.0f) > 0.0f)
+        f |= kDetail;
     it.features = UsableFeatures(it.program, f);
 }
 
@@ -481,6 +526,24 @@ void GlBackend::BindMaterial(GlProgram& p, const Material& m, const MaterialProp
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureFor(main.texture));
     glUniform4f(p.Loc("uMainST"), main.scale.x, main.scale.y, main.offset.x, main.offset.y);
+    if (m.shader() == ShaderKind::Lit) {
+        TextureSlot detail = slot("_DetailTex");
+        if (HasImage(&detail)) {
+            glActiveTexture(GL_TEXTURE4);
+            glBindTexture(GL_TEXTURE_2D, TextureFor(detail.texture));
+            glActiveTexture(GL_TEXTURE0);
+            const float tileM = std::max(number("_DetailScale", 4.0f), 0.01f);
+            const float fadeM = std::max(number("_DetailFade", 120.0f), 1.0f);
+            glUniform4f(p.Loc("uDetailParams"), 1.0f / tileM,
+                        std::clamp(number("_DetailStrength", 1.0f), 0.0f, 2.0f), fadeM * 0.3f,
+                        1.0f / (fadeM * 0.7f));
+            // Weights that add up to one keep the texture's mean at a factor of one; none: picked per vertex.
+            glm::vec4 mask = glm::max(glm::vec4(color("_DetailMask", Color(0, 0, 0, 0))), glm::vec4(0.0f));
+            const float sum = mask.r + mask.g + mask.b + mask.a;
+            mask = sum > 1e-4f ? mask / sum : glm::vec4(0.0f);
+            glUniform4fv(p.Loc("uDetailMask"), 1, glm::value_ptr(mask));
+        }
+    }
     if (m.shader() == ShaderKind::CarPaint) {
         const char* names[2] = {"_1Decal", "_2Decal"};
         const char* tints[2] = {"_1DecalColor", "_2DecalColor"};

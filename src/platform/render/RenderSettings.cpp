@@ -18,6 +18,7 @@ QualitySettings QualitySettings::Low() {
     q.particleCountMultiplier = 0.3f;
     q.drawDistanceM = 280.0f;
     q.vertexLighting = true;
+    q.clouds = false;
     return q;
 }
 

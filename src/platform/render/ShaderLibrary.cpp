@@ -31,7 +31,8 @@ std::uint32_t FeaturesOf(ShaderProgramId id) {
     using namespace shader_features;
     switch (id) {
         case ShaderProgramId::Lit:
-            return kShadow1 | kShadow4 | kFog | kPointLights | kSkyReflection | kMainTexture | kVertexLit;
+            return kShadow1 | kShadow4 | kFog | kPointLights | kSkyReflection | kMainTexture | kVertexLit |
+                   kDetail;
         case ShaderProgramId::CarPaint:
             return kShadow1 | kShadow4 | kFog | kPointLights | kDecal1 | kDecal2 | kMainTexture | kHologram;
         case ShaderProgramId::Glass:
@@ -42,6 +43,8 @@ std::uint32_t FeaturesOf(ShaderProgramId id) {
             return kGrade | kVignette;
         case ShaderProgramId::Ui:
             return kMainTexture;
+        case ShaderProgramId::Sky:
+            return kClouds;
         default:
             return 0;
     }
@@ -70,6 +73,8 @@ std::string FeatureDefines(std::uint32_t f) {
     if (f & kMainTexture) out += "#define MAIN_TEX 1\n";
     if (f & kVertexLit) out += "#define VERTEX_LIT 1\n";
     if (f & kHologram) out += "#define HOLOGRAM 1\n";
+    if (f & kDetail) out += "#define DETAIL 1\n";
+    if (f & kClouds) out += "#define CLOUDS 1\n";
     return out;
 }
 

@@ -40,7 +40,9 @@ inline constexpr std::uint32_t kVignette = 1u << 8;
 inline constexpr std::uint32_t kMainTexture = 1u << 9;  // the material has a texture to sample
 inline constexpr std::uint32_t kVertexLit = 1u << 10;   // lit: lighting per vertex (the weakest devices)
 inline constexpr std::uint32_t kHologram = 1u << 11;    // car paint: hue turning, scrolling, Fresnel shift
-inline constexpr std::uint32_t kAll = (1u << 12) - 1;
+inline constexpr std::uint32_t kDetail = 1u << 12;      // lit: a detail texture laid over the world
+inline constexpr std::uint32_t kClouds = 1u << 13;      // sky: the drifting cloud layer
+inline constexpr std::uint32_t kAll = (1u << 14) - 1;
 }  // namespace shader_features
 // The features a program reads; others are dropped by UsableFeatures.
 std::uint32_t FeaturesOf(ShaderProgramId id);

@@ -104,4 +104,45 @@ std::shared_ptr<Texture> NoiseTexture(int size, Color a, Color b, int frequency,
     return Texture::Create(std::move(img), "noise");
 }
 
+namespace {
+// Tileable fractal noise over a square, spread to 0..1.
+std::vector<float> FractalNoise(int size, int frequency, int octaves, std::uint32_t seed) {
+    std::vector<float> out(std::size_t(size) * size);
+    const float z = float(seed % 251) * 1.37f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float sum = 0, amp = 1;
+            int f = frequency;
+            for (int o = 0; o < octaves; ++o, f *= 2, amp *= 0.5f) {
+                const float u = float(x) / float(size) * float(f), v = float(y) / float(size) * float(f);
+                sum +=
+                    amp * stb_perlin_noise3_wrap_nonpow2(u, v, z, f, f, 0, static_cast<unsigned char>(seed));
+            }
+            out[std::size_t(y) * size + x] = sum;
+        }
+    const auto [lo, hi] = std::minmax_element(out.begin(), out.end());
+    const float min = *lo, range = std::max(*hi - *lo, 1e-6f);
+    for (float& v : out) v = (v - min) / range;
+    return out;
+}
+}  // namespace
+
+std::shared_ptr<Texture> CloudDensityTexture(int size, std::uint32_t seed) {
+    size = std::clamp(size, 4, 2048);
+    const std::vector<float> banks = FractalNoise(size, 4, 5, seed);
+    const std::vector<float> wisps = FractalNoise(size, 8, 4, seed + 101);
+    Image img;
+    img.width = img.height = size;
+    img.rgba.resize(std::size_t(size) * size * 4);
+    for (std::size_t i = 0; i < banks.size(); ++i) {
+        img.rgba[i * 4 + 0] = std::uint8_t(std::lround(banks[i] * 255.0f));
+        img.rgba[i * 4 + 1] = std::uint8_t(std::lround(wisps[i] * 255.0f));
+        img.rgba[i * 4 + 2] = 0;
+        img.rgba[i * 4 + 3] = 255;
+    }
+    auto t = Texture::Create(std::move(img), "clouds");
+    t->srgb = false;
+    return t;
+}
+
 }  // namespace tv

@@ -35,6 +35,9 @@ class Texture {
     TextureWrap wrap = TextureWrap::Repeat;
     bool linearFilter = true;
     bool mipmaps = true;
+    // Colour authored in sRGB (the sampler hands shaders linear values). Off for data that is not a
+    // colour (detail factors, cloud density): sampled as stored.
+    bool srgb = true;
     // Frees the pixels once the renderer has them (the size stays). Only for textures nothing else
     // reads; set new pixels and call Changed() to upload again.
     bool releaseAfterUpload = false;
@@ -56,5 +59,8 @@ class Texture {
 // seed. frequency is noise cells across the texture (a whole number keeps it tileable).
 std::shared_ptr<Texture> NoiseTexture(int size, Color a, Color b, int frequency = 8, int octaves = 4,
                                       std::uint32_t seed = 1);
+// A tileable cloud density texture (not sRGB): broad banks in red, finer wisps in green, each spread
+// over the whole 0..1 range so that a cover threshold means the same for any seed.
+std::shared_ptr<Texture> CloudDensityTexture(int size = 256, std::uint32_t seed = 7);
 
 }  // namespace tv
