@@ -238,10 +238,13 @@ void Doors(const CarShape& s, SurfaceBuilder& body) {
         for (float z : seams) {
             SectionOutline o = s.SectionAt(z);
             if (o.archBottom > o.bottom + 0.01f) continue;  // no seam through an arch
-            const int n = 4;
-            for (int i = 0; i < n; ++i) {
-                glm::vec2 a = o.SidePoint(float(i) / n), b = o.SidePoint(float(i + 1) / n);
-                glm::vec3 pa(side * (a.x + 0.003f), a.y, z), pb(side * (b.x + 0.003f), b.y, z);
+            // Along the side's own profile, just off its surface, so the seam is not buried in the curve.
+            const std::vector<glm::vec2> profile = o.SideProfile();
+            for (std::size_t i = 0; i + 1 < profile.size(); ++i) {
+                const glm::vec2 a = profile[i], b = profile[i + 1];
+                if (glm::length(b - a) < 1e-4f) continue;
+                const glm::vec2 n = glm::normalize(glm::vec2(b.y - a.y, a.x - b.x)) * 0.004f;
+                glm::vec3 pa(side * (a.x + n.x), a.y + n.y, z), pb(side * (b.x + n.x), b.y + n.y, z);
                 glm::vec3 dz(0, 0, 0.006f);
                 body.QuadAway(pa - dz, pa + dz, pb + dz, pb - dz, {0, a.y, z});
             }
