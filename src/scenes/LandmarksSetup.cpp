@@ -200,8 +200,9 @@ void BuildLighthouse(Transform& root, const content::LandmarkPlacements& p, cons
     content::AddLighthouse(b, glm::mat4(1.0f), p.lampHeightM);
     Draw(tower, b.Build(), m.lit);
     CapsuleCollider& body = tower.AddComponent<CapsuleCollider>();
+    // The rounded ends go below the ground and into the lamp room: straight sides where a car meets it.
     body.radius = content::kLighthouseBaseRadiusM;
-    body.height = p.lampHeightM;
+    body.height = p.lampHeightM + 2.0f * body.radius;
     body.center = {0, p.lampHeightM * 0.5f, 0};
     Solid(tower.transform(), "KeepersHouse", {0, 1.8f, -8.5f}, {7.0f, 3.6f, 6.0f}, 0.0f);
 
@@ -233,7 +234,7 @@ void BuildTurbines(Transform& root, const content::LandmarkPlacements& p, const 
         post.transform().SetLocalRotation(Yaw(t.yawDeg));
         CapsuleCollider& c = post.AddComponent<CapsuleCollider>();
         c.radius = content::kTurbineBaseRadiusM;
-        c.height = p.hubHeightM;
+        c.height = p.hubHeightM + 2.0f * c.radius;
         c.center = {0, p.hubHeightM * 0.5f, 0};
         GameObject& blades = GameObject::Create("Rotor", &post.transform());
         blades.transform().SetLocalPosition({0, p.hubHeightM, content::kTurbineHubForwardM});
