@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "content/WorldDressing.h"
 #include "core/SavedKeys.h"
@@ -24,7 +25,8 @@ namespace {
 constexpr float kLaneHalfWidthM = 1.7f;
 constexpr float kObstacleHalfWidthM = 1.0f;
 constexpr float kHardestBrakeMs2 = 9.0f;
-constexpr float kKnockMs = 4.0f;      // a change of speed the steering did not ask for: a hit
+constexpr float kKnockMs = 3.0f;      // a change of speed the steering did not ask for: a hit
+constexpr float kHitMs = 1.5f;        // something running into the car this fast knocks it
 constexpr float kDazeSeconds = 2.5f;  // after a hit the car rolls as physics alone
 constexpr float kLostM = 5.0f;        // this far off its lane a car has lost it
 constexpr float kPhysicsHysteresisM = 20.0f;
@@ -81,6 +83,11 @@ float Follow(float v, float v0, float gap, float ahead, float minGap, float time
 }
 
 }  // namespace
+
+void TrafficCarBody::OnCollisionEnter(const Collision& collision) {
+    // The ground and kerbs are static; anything with a body that arrives fast enough is a knock.
+    if (collision.rigidbody && glm::length(collision.relativeVelocity) > kHitMs) hit = true;
+}
 
 void TrafficSystem::Start() {
     if (Prefs().GetInt(keys::kTrafficDrive, 0) == 0) {
@@ -149,6 +156,7 @@ int TrafficSystem::AddCar(int track, float s, float speed) {
     body.angularDrag = 0.5f;
     auto& box = g.AddComponent<BoxCollider>();
     box.material.friction = 0.4f;
+    car.contact = g.AddComponent<TrafficCarBody>();
     GameObject& paint = GameObject::Create("paint", &g.transform());
     GameObject& rest = GameObject::Create("rest", &g.transform());
     paint.SetLayer(layer_);
@@ -183,7 +191,7 @@ void TrafficSystem::Dress(TrafficCarState& car) {
     block.SetColor("_Color", c);
     car.paint->SetPropertyBlock(block);
     car.box->size = {shape.size.x, std::max(shape.size.y - 0.2f, 0.8f), shape.size.z};
-    car.box->center = {0.0f, 0.2f + car.box->size.y * 0.5f, 0.0f};
+    car.box->center = {0.0f, car.box->size.y * 0.5f, 0.0f};  // on its wheels, as drawn
     if (car.box->enabled()) car.box->Refresh();
     car.pace = 1.0f + random.Range(-settings.speedSpread, settings.speedSpread);
 }
@@ -521,6 +529,7 @@ void TrafficSystem::Steer(TrafficCarState& car, float dt) {
     glm::vec3 p = body.position();
     glm::vec3 up = body.rotation() * glm::vec3(0, 1, 0);
     if (car.dazedSeconds > 0.0f) {
+        if (std::exchange(car.contact->hit, false)) car.dazedSeconds = kDazeSeconds;  // hit again
         car.dazedSeconds -= dt;
         car.speed = glm::length(glm::vec2(v.x, v.z));
         if (car.dazedSeconds <= 0.0f) {
@@ -534,7 +543,8 @@ void TrafficSystem::Steer(TrafficCarState& car, float dt) {
         return;
     }
     glm::vec3 delta = v - car.command;
-    if (glm::length(glm::vec2(delta.x, delta.z)) > kKnockMs || up.y < 0.8f) {
+    const bool hit = std::exchange(car.contact->hit, false);
+    if (hit || glm::length(glm::vec2(delta.x, delta.z)) > kKnockMs || up.y < 0.8f) {
         car.dazedSeconds = kDazeSeconds;
         car.speed = glm::length(glm::vec2(v.x, v.z));
         return;
@@ -573,6 +583,7 @@ void TrafficSystem::SetPhysical(TrafficCarState& car, bool physical) {
         car.box->Refresh();
         car.body->SetEnabled(true);
         car.dazedSeconds = 0.0f;
+        car.contact->hit = false;
         int next = car.next;  // keep the way it meant to go: it may hold a crossing for it
         PlaceCar(car, car.track, car.s);
         car.next = next;

@@ -35,10 +35,18 @@ inline constexpr double kInitialiseDelaySeconds = 0.3;
 // Why a car is going slower than its lane allows.
 enum class Hold { None, Car, Player, RoadCar, GiveWay };
 
+// On each traffic car's body: tells the system when something ran into it, so its steering lets go.
+class TrafficCarBody final : public Component {
+  public:
+    bool hit = false;
+    void OnCollisionEnter(const Collision& collision) override;
+};
+
 struct TrafficCarState {
     Ref<GameObject> object;
     Ref<Rigidbody> body;
     Ref<BoxCollider> box;
+    Ref<TrafficCarBody> contact;
     Ref<MeshRenderer> paint, rest;
     int shape = 0;
     int track = -1;
