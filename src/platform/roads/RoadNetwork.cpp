@@ -105,6 +105,7 @@ RoadNetwork* RoadNetwork::Instance() {
 
 void RoadNetwork::Build(RoadNetworkData data) {
     direction_ = data.trafficDirection;
+    ++revision_;
     roads_.clear();
     crossings_.clear();
     roadPtrs_.clear();

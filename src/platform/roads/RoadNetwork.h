@@ -6,6 +6,7 @@
 // component; the pointers handed out stay valid while it lives.
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,9 +114,12 @@ class RoadNetwork final : public Component {
     const std::vector<NetworkRoad*>& GetRoadObjects() const { return roadPtrs_; }
     const std::vector<RoadConnection*>& GetCrossings() const { return crossingPtrs_; }
     TrafficDirection GetTrafficDirection() const { return direction_; }
+    // Moves on with every Build: roads, crossings and lane points taken before then are gone.
+    std::uint64_t revision() const { return revision_; }
 
   private:
     TrafficDirection direction_ = TrafficDirection::RightHand;
+    std::uint64_t revision_ = 0;
     std::vector<std::unique_ptr<NetworkRoad>> roads_;
     std::vector<std::unique_ptr<RoadConnection>> crossings_;
     std::vector<NetworkRoad*> roadPtrs_;

@@ -1,11 +1,14 @@
 #pragma once
 // A small network for tests: road "North" runs north (+Z) into a crossing, "East" leaves it eastwards
 // and ends in a dead end, "West" (a side object) leaves it westwards. One lane each way, a point every
-// 10 m, 50 km/h; the crossing joins every lane to every other road's lane at 20 km/h.
+// 10 m, 50 km/h; the crossing joins every lane to every other road's lane at 20 km/h. Right-hand
+// traffic keeps to the right (+X going north), left-hand traffic to the left.
 #include <glm/glm.hpp>
 
+#include <algorithm>
 #include <vector>
 
+#include "platform/engine/GameObject.h"
 #include "platform/roads/RoadNetwork.h"
 
 namespace tv::test {
@@ -21,8 +24,7 @@ inline roads::RoadNetworkData ThreeRoads(roads::TrafficDirection side = roads::T
     using namespace roads;
     RoadNetworkData n;
     n.trafficDirection = side;
-    // Right lanes run start to end with the lane on the right of that way; under left-hand traffic the
-    // left lanes run start to end, so the same points serve both sides.
+    // Right lanes run start to end on the right of that way (right-hand traffic).
     RoadData north{.name = "North", .speedLimit = 50.0f};
     north.rightLanes = {Line({2, 0, 0}, {2, 0, 100}, 11)};
     north.leftLanes = {Line({-2, 0, 100}, {-2, 0, 0}, 11)};
@@ -52,7 +54,21 @@ inline roads::RoadNetworkData ThreeRoads(roads::TrafficDirection side = roads::T
         }
     }
     n.crossings = {x};
+    if (side == TrafficDirection::LeftHand) {
+        // Same lanes, driven the other way round: the left lanes now run from start to end.
+        for (RoadData& r : n.roads) {
+            for (auto* lanes : {&r.leftLanes, &r.rightLanes})
+                for (auto& points : *lanes) std::reverse(points.begin(), points.end());
+        }
+    }
     return n;
+}
+
+// The scene's "RoadNetwork" object, built from `data`.
+inline roads::RoadNetwork& AddRoadNetwork(roads::RoadNetworkData data) {
+    auto& net = GameObject::Create("RoadNetwork").AddComponent<roads::RoadNetwork>();
+    net.Build(std::move(data));
+    return net;
 }
 
 }  // namespace tv::test
