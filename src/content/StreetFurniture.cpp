@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace tv::content {
@@ -287,6 +288,7 @@ void RestingProp::FixedUpdate() {
         SetEnabled(false);
         return;
     }
+    if (steps_ >= 2) return;
     if (steps_++ == 0) {
         position_ = transform().position();
         rotation_ = transform().rotation();
@@ -297,7 +299,32 @@ void RestingProp::FixedUpdate() {
     body->SetAngularVelocity(glm::vec3(0.0f));
     body->Teleport(position_, rotation_);
     body->Sleep();
-    SetEnabled(false);
+}
+
+void FurnitureStreamer::Add(GameObject& piece) {
+    pieces_.emplace_back(piece);
+}
+
+void FurnitureStreamer::LateUpdate() {
+    // Not on the first frames: the scene's tidy-up takes the pieces it finds switched on at its start.
+    if (++frame_ < 3 || frame_ % std::max(1, everyFrames) != 0) return;
+    if (const Camera* cam = Camera::Main()) ShowFrom(cam->transform().position());
+}
+
+void FurnitureStreamer::ShowFrom(glm::vec3 viewpoint) {
+    const float on = activeM * activeM, off = (activeM + slackM) * (activeM + slackM);
+    std::erase_if(pieces_, [](const Ref<GameObject>& p) { return !p; });
+    for (const Ref<GameObject>& ref : pieces_) {
+        GameObject& g = *ref;
+        const glm::vec3 d = g.transform().position() - viewpoint;
+        const float flat = d.x * d.x + d.z * d.z;
+        if (g.activeSelf() ? flat > off : flat < on) g.SetActive(!g.activeSelf());
+    }
+}
+
+int FurnitureStreamer::activeCount() const {
+    return static_cast<int>(std::count_if(pieces_.begin(), pieces_.end(),
+                                          [](const Ref<GameObject>& p) { return p && p->activeSelf(); }));
 }
 
 void BurstFx::OnEnable() {

@@ -52,14 +52,37 @@ GameObject& BuildFurniture(FurnitureKind kind, Transform* parent, glm::vec3 posi
 
 // Holds a loose prop still at the pose it had at its first physics step: after that step (which wakes
 // every new body) it is put back exactly and sent to sleep; a touch wakes it as any sleeping body.
+// Each time it is switched on again (the streamer below) it does the same, where the prop then stands.
 class RestingProp final : public Component {
   public:
+    void OnEnable() override { steps_ = 0; }
     void FixedUpdate() override;
+    bool resting() const { return steps_ >= 2; }
 
   private:
     int steps_ = 0;
     glm::vec3 position_{0.0f};
     glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+// Switches pieces off beyond a distance from the main camera and on again nearer, so that the town's
+// furniture costs the physics and the renderer only around the player: a resting body still costs its
+// step, and hundreds of them did. Far pieces keep their place (and their slot in the scene's tidy-up).
+class FurnitureStreamer final : public Component {
+  public:
+    float activeM = 110.0f;  // switched on within this distance
+    float slackM = 15.0f;    // and off only this much farther, so one on the line does not flicker
+    int everyFrames = 10;
+
+    void Add(GameObject& piece);
+    void LateUpdate() override;
+    // Applies the rule from this viewpoint now.
+    void ShowFrom(glm::vec3 viewpoint);
+    int activeCount() const;
+
+  private:
+    std::vector<Ref<GameObject>> pieces_;
+    int frame_ = 0;
 };
 
 // The splinters of a burst crate: shown when its object is activated (the breakable's FX), they fly

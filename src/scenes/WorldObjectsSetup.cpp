@@ -33,9 +33,11 @@ constexpr float kCrateShakeRangeM = 25.0f;
 constexpr float kBelowMapTopM = -6.0f;
 constexpr glm::vec3 kRespawnVolumeM{14.0f, 8.0f, 14.0f};
 
-void Cull(content::ProjectedSizeCull* cull, GameObject& piece, content::FurnitureKind kind) {
+void Cull(content::ProjectedSizeCull* cull, content::FurnitureStreamer* streamer, GameObject& piece,
+          content::FurnitureKind kind) {
     MeshRenderer* r = piece.GetComponent<MeshRenderer>();
     if (cull && r) cull->Add(*r, content::FurnitureHeightM(kind));
+    if (streamer) streamer->Add(piece);
 }
 
 void MakeBreakable(GameObject& crate) {
@@ -54,10 +56,11 @@ void AddFurniture(Transform& root, const content::MapData& map) {
     GameObject& group = GameObject::Create("StreetFurniture", &root);
     auto& cull = group.AddComponent<content::ProjectedSizeCull>();
     cull.minPixels = kFurnitureMinPixels;
+    auto& streamer = group.AddComponent<content::FurnitureStreamer>();
     int crates = 0, tracked = 0;
     for (const content::PlacedFurniture& p : content::PlanStreetFurniture(map)) {
         GameObject& g = content::BuildFurniture(p.kind, &group.transform(), p.position, p.yawDeg);
-        Cull(&cull, g, p.kind);
+        Cull(&cull, &streamer, g, p.kind);
         if (p.kind == content::FurnitureKind::Crate) {
             MakeBreakable(g);
             ++crates;
@@ -70,9 +73,10 @@ void AddFurniture(Transform& root, const content::MapData& map) {
     auto& manager = managerObject.AddComponent<ObjectManager>();
     manager.distancePlayer = kPutBackDistanceM * kPutBackDistanceM;
     Ref<content::ProjectedSizeCull> cullRef(cull);
-    auto make = [cullRef](content::FurnitureKind kind) -> GameObject& {
+    Ref<content::FurnitureStreamer> streamerRef(streamer);
+    auto make = [cullRef, streamerRef](content::FurnitureKind kind) -> GameObject& {
         GameObject& g = content::BuildFurniture(kind, nullptr, {}, 0.0f);
-        Cull(cullRef.get(), g, kind);
+        Cull(cullRef.get(), streamerRef.get(), g, kind);
         return g;
     };
     manager.Bench = [make]() -> GameObject& { return make(content::FurnitureKind::Bench); };

@@ -85,5 +85,33 @@ TEST_F(StreetFurnitureTest, ARestingPieceStaysExactlyPutUntilACarHitsIt) {
     EXPECT_GT(glm::distance(pieces[0]->transform().position(), at[0]), 0.3f) << "the bench is pushed away";
 }
 
+TEST_F(StreetFurnitureTest, FarPiecesAreSwitchedOffAndComeBackOnRestingWhereTheyStood) {
+    Ground();
+    auto& streamer = GameObject::Create("StreetFurniture").AddComponent<FurnitureStreamer>();
+    Ref<GameObject> near(BuildFurniture(FurnitureKind::Bench, nullptr, {10, 0, 0}, 0));
+    Ref<GameObject> far(BuildFurniture(FurnitureKind::Crate, nullptr, {-300.7f, 0, 200.3f}, 15));
+    streamer.Add(*near);
+    streamer.Add(*far);
+    const glm::vec3 farAt = far->transform().position();
+    Seconds(0.5);
+    streamer.ShowFrom({0, 2, 0});
+    EXPECT_TRUE(near->activeSelf());
+    EXPECT_FALSE(far->activeSelf());
+    streamer.ShowFrom({-300, 2, 100});  // just inside the distance, measured across the ground
+    EXPECT_TRUE(far->activeSelf());
+    streamer.ShowFrom({-300, 2, 85});  // out again, but within the slack
+    EXPECT_TRUE(far->activeSelf());
+    streamer.ShowFrom({0, 2, 0});
+    EXPECT_FALSE(near->activeSelf() && far->activeSelf());
+    streamer.ShowFrom({-300, 2, 200});
+    Seconds(5.0);
+    EXPECT_LT(glm::distance2(far->transform().position(), farAt), 1e-10f)
+        << "switched on again, it rests exactly";
+    EXPECT_EQ(streamer.activeCount(), 1);
+    Destroy(*near);
+    Frames(1);
+    streamer.ShowFrom({0, 2, 0});  // a removed piece is dropped, nothing crashes
+}
+
 }  // namespace
 }  // namespace tv::content

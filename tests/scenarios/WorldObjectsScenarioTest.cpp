@@ -112,7 +112,7 @@ TEST_F(WorldObjectsScenario,
         EXPECT_EQ(c->gameObject().layer(), 21) << c->gameObject().name();
 
     ForceObjectDestroy* crate = nullptr;
-    for (ForceObjectDestroy* c : FindObjectsOfType<ForceObjectDestroy>())
+    for (ForceObjectDestroy* c : FindObjectsOfType<ForceObjectDestroy>(true))  // far ones are switched off
         if (c->gameObject().name() == "Crate" && c->transform().position().y < 1.0f) crate = c;
     ASSERT_NE(crate, nullptr);
     Ref<GameObject> crateObject(crate->gameObject());
