@@ -72,8 +72,11 @@ void BuildPart(HumanBone bone, SurfaceBuilder& b) {
             break;
         case kLowerArmL:
         case kLowerArmR:
+            // Sleeves to the wrist: a bare forearm reads as a plank from the driver's seat.
+            b.SetColor(kShirtKey);
+            b.Box({0, -0.12f, 0}, {0.078f, 0.24f, 0.083f});
             b.SetColor(kSkinKey);
-            b.Box({0, -0.13f, 0}, {0.075f, 0.26f, 0.08f});
+            b.Box({0, -0.245f, 0}, {0.06f, 0.03f, 0.065f});
             break;
         case kHandL:
         case kHandR:
@@ -246,7 +249,9 @@ HumanFigureParts BuildHumanFigure(Transform& parent, std::uint32_t seed, const s
     posed->normals = bind->normals;
     for (std::size_t v = 0; v < bind->positions.size(); ++v) {
         const int bone = static_cast<int>(bind->uvs[v].x);
-        if ((bone == kUpperArmL || bone == kUpperArmR) && bind->colors[v] == PackRgba8(kShirtKey))
+        const bool sleeve =
+            bone == kUpperArmL || bone == kUpperArmR || bone == kLowerArmL || bone == kLowerArmR;
+        if (sleeve && bind->colors[v] == PackRgba8(kShirtKey))
             posed->colors[v] = PackRgba8(Shade(look.shirt, 0.88f));
     }
     posed->Changed();
@@ -289,8 +294,9 @@ DriverPlacement DriverPlacementFor(const CarDescription& car) {
     // The eyes go where the interior camera looks from, even if a low roof sinks the driver into the seat.
     const float hipsY = std::max(eye.y - kEyeAboveHipsM * p.scale, cushionY - 0.12f);
     glm::vec3 hips{eye.x, hipsY, seatBackZ + 0.14f};
-    p.leftGrip = {-0.19f, 0.0f, -0.01f};
-    p.rightGrip = {0.19f, 0.0f, -0.01f};
+    // A quarter to three: a touch above the rim's middle, where a driver's thumbs rest on the spokes.
+    p.leftGrip = {-0.184f, 0.047f, -0.01f};
+    p.rightGrip = {0.184f, 0.047f, -0.01f};
     // Short cabins make a small driver: the arms grow until both grips stay within comfortable reach over
     // the wheel's whole turn, and the seat slides forward a little if that is not enough.
     const float reach = (0.29f + 0.26f) * p.scale * 0.93f;
