@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
+#include <utility>
 
 #include "content/CarCatalogue.h"
 #include "content/CarModel.h"
@@ -78,6 +81,73 @@ TEST_F(CarBodyTest, TheShellsCornersAreRoundedInPlanAndAtTheTopEdge) {
         }
         EXPECT_LE(reach, car.dimensions.widthM * 0.5f + 1e-3f);
         EXPECT_GT(reach, s.trackHalf + s.wheelWidth * 0.5f) << "the lips cover the tyres";
+    }
+}
+
+using Key = std::tuple<long, long, long>;
+Key KeyOf(glm::vec3 p) {
+    return {std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
+}
+
+// Over the shoulder the shell shades round: faces meeting there share one normal at each point.
+TEST_F(CarBodyTest, TheShoulderSharesItsNormalsSoItShadesRound) {
+    for (const auto& car : Cars()) {
+        SCOPED_TRACE(car.name);
+        GameObject& root = GameObject::Create(car.name);
+        CarModelParts parts = BuildCarModel(car, root);
+        const Mesh& body = *parts.body->mesh();
+        const CarShape s = MakeCarShape(car);
+        const SectionOutline o = s.SectionAt(0.0f);
+        const SubMesh paint = body.submesh(0);
+        std::map<Key, glm::vec3> normalAt;
+        int points = 0, split = 0;
+        for (std::uint32_t i = paint.indexOffset; i < paint.indexOffset + paint.indexCount; ++i) {
+            const std::uint32_t v = body.indices[i];
+            const glm::vec3 p = body.positions[v];
+            if (std::abs(p.z) > 0.4f || p.y <= o.shoulderY + 0.005f || p.y >= o.sideTop - 0.005f) continue;
+            if (std::abs(p.x) < o.hw - o.topRound) continue;
+            auto [it, fresh] = normalAt.emplace(KeyOf(p), body.normals[v]);
+            if (fresh)
+                ++points;
+            else if (glm::dot(it->second, body.normals[v]) < 0.999f)
+                ++split;
+        }
+        EXPECT_GT(points, 8);
+        EXPECT_EQ(split, 0);
+    }
+}
+
+// Every edge of the glass meets its seal, so no window shows a gap between the glass and its frame.
+TEST_F(CarBodyTest, EveryWindowEdgeMeetsItsSeal) {
+    for (const auto& car : Cars()) {
+        SCOPED_TRACE(car.name);
+        GameObject& root = GameObject::Create(car.name);
+        CarModelParts parts = BuildCarModel(car, root);
+        const Mesh& glass = *parts.glass->mesh();
+        const Mesh& body = *parts.body->mesh();
+        auto edgeOf = [](glm::vec3 a, glm::vec3 b) {
+            Key ka = KeyOf(a), kb = KeyOf(b);
+            return ka < kb ? std::make_pair(ka, kb) : std::make_pair(kb, ka);
+        };
+        std::map<std::pair<Key, Key>, int> glassEdges;
+        for (std::size_t t = 0; t + 2 < glass.indices.size(); t += 3)
+            for (int k = 0; k < 3; ++k)
+                ++glassEdges[edgeOf(glass.positions[glass.indices[t + k]],
+                                    glass.positions[glass.indices[t + (k + 1) % 3]])];
+        std::set<std::pair<Key, Key>> trimEdges;
+        const SubMesh trim = body.submesh(1);
+        for (std::uint32_t t = trim.indexOffset; t + 2 < trim.indexOffset + trim.indexCount; t += 3)
+            for (int k = 0; k < 3; ++k)
+                trimEdges.insert(edgeOf(body.positions[body.indices[t + k]],
+                                        body.positions[body.indices[t + (k + 1) % 3]]));
+        int outline = 0, open = 0;
+        for (const auto& [edge, uses] : glassEdges) {
+            if (uses != 1) continue;  // inside a window (a diagonal or between two cells)
+            ++outline;
+            if (!trimEdges.count(edge)) ++open;
+        }
+        EXPECT_GT(outline, 12);
+        EXPECT_EQ(open, 0);
     }
 }
 
