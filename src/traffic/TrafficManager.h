@@ -1,6 +1,8 @@
 #pragma once
 // The road-network traffic of a scene: at scene start one car from the `vehicle` template on every
 // road that is not a side object, each with its own driving profile, lane and starting point.
+#include <string>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/roads/RoadNetwork.h"

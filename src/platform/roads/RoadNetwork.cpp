@@ -38,17 +38,31 @@ std::string RoadFault(const RoadData& road, int index, const std::vector<Crossin
     return fault;
 }
 
-std::string CrossingFault(const CrossingData& crossing, const std::vector<int>& laneCounts) {
+// What a crossing needs to know of a road: its lanes (-1: left out) and where its ends are joined.
+struct RoadEnds {
+    int lanes = 0;
+    int startCrossing = -1, startConnection = -1, endCrossing = -1, endConnection = -1;
+};
+
+std::string CrossingFault(const CrossingData& crossing, int index, const std::vector<RoadEnds>& roads) {
     for (std::size_t k = 0; k < crossing.connections.size(); ++k) {
         const CrossingConnectionData& con = crossing.connections[k];
-        if (!InRange(con.road, laneCounts.size()))
+        if (!InRange(con.road, roads.size()))
             return fmt::format("connection {} names road {}, which does not exist", k, con.road);
         if (con.end == RoadEnd::None) return fmt::format("connection {} joins no end of its road", k);
+        // Both sides must agree, or a car would find a way in that the road does not know of.
+        const RoadEnds& r = roads[static_cast<std::size_t>(con.road)];
+        if (r.lanes < 0) continue;  // a road left out: this way leads to no road
+        const bool start = con.end == RoadEnd::Start;
+        if ((start ? r.startCrossing : r.endCrossing) != index ||
+            (start ? r.startConnection : r.endConnection) != static_cast<int>(k))
+            return fmt::format("connection {} joins the {} of road {}, which is joined elsewhere", k,
+                               start ? "start" : "end", con.road);
     }
     // -1: a road left out; lane paths to it lead nowhere but do not break the crossing.
     auto laneOk = [&](int connection, int lane) {
         const auto road = crossing.connections[static_cast<std::size_t>(connection)].road;
-        const int count = laneCounts[static_cast<std::size_t>(road)];
+        const int count = roads[static_cast<std::size_t>(road)].lanes;
         return count < 0 || (lane >= 0 && lane < count);
     };
     for (std::size_t i = 0; i < crossing.lanePaths.size(); ++i) {
@@ -112,11 +126,13 @@ void RoadNetwork::Build(RoadNetworkData data) {
     crossingPtrs_.clear();
 
     std::vector<NetworkRoad*> roadAt(data.roads.size(), nullptr);
-    // Taken before the roads move out: a crossing is checked against a road even when it was left out.
-    std::vector<int> laneCounts;
+    // Taken before the roads move out.
+    std::vector<RoadEnds> ends;
     for (std::size_t i = 0; i < data.roads.size(); ++i) {
         const std::string fault = RoadFault(data.roads[i], static_cast<int>(i), data.crossings);
-        laneCounts.push_back(fault.empty() ? static_cast<int>(data.roads[i].leftLanes.size()) : -1);
+        const RoadData& r = data.roads[i];
+        ends.push_back({fault.empty() ? static_cast<int>(r.leftLanes.size()) : -1, r.startCrossing,
+                        r.startConnection, r.endCrossing, r.endConnection});
         if (!fault.empty()) {
             Log::Error("Road network: road \"{}\" (#{}) left out: {}", data.roads[i].name, i, fault);
             continue;
@@ -130,7 +146,7 @@ void RoadNetwork::Build(RoadNetworkData data) {
 
     std::vector<RoadConnection*> crossingAt(data.crossings.size(), nullptr);
     for (std::size_t c = 0; c < data.crossings.size(); ++c) {
-        const std::string fault = CrossingFault(data.crossings[c], laneCounts);
+        const std::string fault = CrossingFault(data.crossings[c], static_cast<int>(c), ends);
         if (!fault.empty()) {
             Log::Error("Road network: crossing \"{}\" (#{}) left out: {}", data.crossings[c].name, c, fault);
             continue;

@@ -173,6 +173,11 @@ TEST(RoadNetwork, ABrokenRoadOrCrossingIsLoggedAndLeftOut) {
              n.crossings[0].connections.push_back({9, RoadEnd::Start});
          },
          "\"Junction\"", 3, 0},
+        {"a road end joined twice",
+         [](RoadNetworkData& n) {
+             n.crossings.push_back({.name = "Second", .connections = {{0, RoadEnd::End}}});
+         },
+         "\"Second\"", 3, 1},
         {"lane path to a missing lane",
          [](RoadNetworkData& n) { n.crossings[0].lanePaths[3].connector.endLaneIndex = 1; }, "\"Junction\"",
          3, 0},
