@@ -301,6 +301,10 @@ void RestingProp::FixedUpdate() {
     body->Sleep();
 }
 
+void RestingProp::OnDisable() {
+    if (steps_ == 1) transform().SetPositionAndRotation(position_, rotation_);
+}
+
 void FurnitureStreamer::Add(GameObject& piece) {
     pieces_.emplace_back(piece);
 }

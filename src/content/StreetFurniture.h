@@ -56,6 +56,8 @@ GameObject& BuildFurniture(FurnitureKind kind, Transform* parent, glm::vec3 posi
 class RestingProp final : public Component {
   public:
     void OnEnable() override { steps_ = 0; }
+    // Switched off between the two steps: back to where it stood, so it rests there when switched on.
+    void OnDisable() override;
     void FixedUpdate() override;
     bool resting() const { return steps_ >= 2; }
 

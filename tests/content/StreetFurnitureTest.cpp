@@ -108,6 +108,18 @@ TEST_F(StreetFurnitureTest, FarPiecesAreSwitchedOffAndComeBackOnRestingWhereThey
     EXPECT_LT(glm::distance2(far->transform().position(), farAt), 1e-10f)
         << "switched on again, it rests exactly";
     EXPECT_EQ(streamer.activeCount(), 1);
+
+    // A new piece switched off after its first physics step, before it was put to rest.
+    GameObject& fresh = BuildFurniture(FurnitureKind::Bench, nullptr, {-290.2f, 0, 190.9f}, 70);
+    const glm::vec3 freshAt = fresh.transform().position();
+    streamer.Add(fresh);
+    const double start = engine().time().fixedTime;
+    while (engine().time().fixedTime == start) Frames(1);  // exactly one step
+    streamer.ShowFrom({0, 2, 0});
+    Frames(3);
+    streamer.ShowFrom({-300, 2, 200});
+    Seconds(2.0);
+    EXPECT_LT(glm::distance2(fresh.transform().position(), freshAt), 1e-10f);
     Destroy(*near);
     Frames(1);
     streamer.ShowFrom({0, 2, 0});  // a removed piece is dropped, nothing crashes
