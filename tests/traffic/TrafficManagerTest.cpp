@@ -6,6 +6,8 @@
 
 #include <set>
 
+#include "content/MapData.h"
+#include "content/RoadNetworkData.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/roads/TestRoadNetwork.h"
 #include "support/TestEngine.h"
@@ -149,6 +151,33 @@ TEST_F(TrafficManagerTest, SetUpFailuresAreLogged) {
         Frames(1);
         EXPECT_TRUE(log.Contains("road network"));
     }
+}
+
+// The shipped map: every car keeps going through its crossings and dead ends, with nothing logged.
+TEST_F(TrafficManagerTest, TheShippedMapsCarsKeepDriving) {
+    content::MapDataResult loaded = content::LoadMapAsset();
+    ASSERT_TRUE(loaded.ok()) << loaded.error;
+    test::AddRoadNetwork(content::MakeRoadNetworkData(loaded.map.layout));
+    Manager(&Template());
+    test::LogCapture log;
+    Frames(1);
+    std::vector<TrafficVehicle*> cars;
+    for (TrafficVehicle* v : FindObjectsOfType<TrafficVehicle>())
+        if (v->enabled()) cars.push_back(v);
+    ASSERT_EQ(cars.size(), loaded.map.layout.roads.size());
+    int crossingsTaken = 0;
+    for (int check = 0; check < 12; ++check) {
+        std::vector<glm::vec3> before;
+        for (TrafficVehicle* v : cars) before.push_back(v->transform().position());
+        for (int f = 0; f < 300; ++f) {
+            Frames(1);
+            for (TrafficVehicle* v : cars) crossingsTaken += v->vehicleLocation == VehicleLocation::Crossing;
+        }
+        for (std::size_t i = 0; i < cars.size(); ++i)
+            EXPECT_GT(glm::distance(cars[i]->transform().position(), before[i]), 5.0f) << cars[i]->name();
+    }
+    EXPECT_EQ(log.errorCount(), 0) << (log.errors().empty() ? "" : log.errors()[0]);
+    EXPECT_GT(crossingsTaken, 0);
 }
 
 }  // namespace
