@@ -72,7 +72,7 @@ void Patch(MeshBuilder& b, Color c, glm::vec2 lo, glm::vec2 hi, float y) {
     b.AddQuad(a, bb, cc, d);
 }
 
-const Color kConcrete{0.66f, 0.65f, 0.62f, 1}, kDarkConcrete{0.42f, 0.42f, 0.41f, 1},
+const Color kConcrete{0.55f, 0.54f, 0.52f, 1}, kDarkConcrete{0.42f, 0.42f, 0.41f, 1},
     kSafetyYellow{0.95f, 0.78f, 0.12f, 1}, kWhitePaint{0.93f, 0.93f, 0.9f, 1}, kRed{0.78f, 0.12f, 0.1f, 1},
     kAsphalt{0.2f, 0.2f, 0.22f, 1}, kSteel{0.55f, 0.57f, 0.6f, 1}, kDark{0.12f, 0.12f, 0.14f, 1};
 
@@ -110,6 +110,12 @@ void AddQuaySlab(MeshBuilder& b, const LandmarkRect& q, float h) {
 
 void AddQuayEdge(MeshBuilder& b, const LandmarkRect& q, float h) {
     b.ResetTransform();
+    // Joints between the slabs, so the apron does not read as one blank sheet.
+    const Color joint{0.44f, 0.43f, 0.42f, 1};
+    for (float z = q.min.y + 25.0f; z < q.max.y; z += 25.0f)
+        Patch(b, joint, {q.min.x, z - 0.1f}, {q.max.x - 2.4f, z + 0.1f}, h + 0.005f);
+    for (float x = q.min.x + 25.0f; x < q.max.x - 5.0f; x += 25.0f)
+        Patch(b, joint, {x - 0.1f, q.min.y}, {x + 0.1f, q.max.y}, h + 0.005f);
     Patch(b, kSafetyYellow, {q.max.x - 2.2f, q.min.y}, {q.max.x - 1.8f, q.max.y}, h + 0.01f);
     b.SetColor(kDarkConcrete);
     b.AddBox({q.max.x - 0.35f, h + 0.06f, (q.min.y + q.max.y) * 0.5f}, {0.7f, 0.12f, q.max.y - q.min.y});
@@ -253,7 +259,7 @@ void AddPavedArea(MeshBuilder& b, const LandmarkRect& a) {
 }
 
 void AddHangar(MeshBuilder& b, const glm::mat4& place) {
-    const Color wall{0.72f, 0.73f, 0.7f, 1}, roof{0.44f, 0.5f, 0.46f, 1}, door{0.34f, 0.38f, 0.42f, 1};
+    const Color wall{0.72f, 0.73f, 0.7f, 1}, roof{0.44f, 0.5f, 0.46f, 1}, door{0.52f, 0.56f, 0.6f, 1};
     const glm::vec3 s = kHangarSizeM;
     const float hx = s.x * 0.5f, hz = s.z * 0.5f, eaves = 6.0f;
     // The arch's profile across x: the walls up to the eaves, then an arc to the top.
@@ -370,7 +376,9 @@ std::shared_ptr<Mesh> BuildLighthouseLamp() {
 std::shared_ptr<Mesh> BuildLighthouseBeam(float lengthM) {
     MeshBuilder b("lighthouseBeam");
     const int n = 12;
-    const Color bright{0.2f, 0.19f, 0.14f, 1}, none{0, 0, 0, 1};
+    // The fade is in the alpha, which the additive blend weighs the colour by: fog tints the colour, so a
+    // black end would still glow fog-white from afar.
+    const Color bright{1.0f, 0.93f, 0.72f, 0.3f}, none{1.0f, 0.93f, 0.72f, 0.0f};
     for (float dir : {1.0f, -1.0f}) {
         const std::uint32_t first = static_cast<std::uint32_t>(b.vertexCount());
         for (int i = 0; i <= n; ++i) {

@@ -26,7 +26,8 @@ inline constexpr float kTurbineBaseRadiusM = 2.0f;
 // The quay's slab, in world space: flat on top at heightM, a ramp down to the ground on its west side,
 // a dark wall on the sea side with a yellow edge line. Its triangles are also its collider.
 void AddQuaySlab(MeshBuilder& b, const LandmarkRect& quay, float heightM);
-// A yellow line and a low dark kerb along the sea edge: seen, not felt (a car runs over them).
+// Joints between the slabs, a yellow line and a low dark kerb along the sea edge: seen, not felt (a car
+// runs over them).
 void AddQuayEdge(MeshBuilder& b, const LandmarkRect& quay, float heightM);
 void AddBollard(MeshBuilder& b, const glm::mat4& place);
 // A gantry crane: legs across ±kCraneLegSpanXM/2 (x) and ±kCraneLegSpanZM/2 (z), its boom reaching out
