@@ -100,7 +100,7 @@ TEST_F(MapDataTest, TheShippedMapLoadsWithItsLandmarksAnchorsAndRoadNetwork) {
 
 TEST_F(MapDataTest, DriveMapLayoutIsTheShippedFile) {
     const WorldLayout layout = DriveMapLayout();
-    EXPECT_EQ(layout.roads.size(), 80u) << "5 hand-made, 58 town streets, 9 links, 8 pieces of ring";
+    EXPECT_EQ(layout.roads.size(), 79u) << "4 hand-made, 58 town streets, 9 links, 8 pieces of ring";
     EXPECT_EQ(layout.ramps.size(), 2u);
     EXPECT_EQ(layout.dressing.buildingRows.size(), 7u);
 }

@@ -5,8 +5,8 @@ Usage: tools/mapgen/mapgen.py [MAP.json]   (default: assets/maps/2NormalFreeSoru
 
 The map file stays the source of truth and hand-editable. This tool rewrites only what it makes:
 roads with a "kind" (town, ring, link), crossings marked "generated", the connections and lane paths it
-adds to the hand-made LoopWest crossing, dressing.townBlocks, the keepClear zones it names below and
-ground.halfSizeM. Hand-made roads, crossings, missions, cameras, gates, diamonds, ramps and pads are kept
+adds to the hand-made LoopWest crossing, dressing.townBlocks, the keepClear zones it names below,
+ground.halfSizeM and the straight's south end (moved onto the grid's first crossing). Hand-made roads, crossings, missions, cameras, gates, diamonds, ramps and pads are kept
 as they are. The output depends on nothing but the input file: run it twice and nothing changes.
 """
 import json
@@ -237,28 +237,6 @@ def build(doc):
     for ln in st["lanes"]:
         (ln["points"][0] if ln["side"] == "right" else ln["points"][-1])[2] = south
 
-    # The turning circle is cut at its north point, where the north link leaves it.
-    if "TurnCircleWest" not in by_name:
-        tc = by_name["TurnCircle"]
-        pts = tc["points"]
-        north = max(range(len(pts)), key=lambda i: pts[i][2])
-        west = dict(tc)
-        west["name"] = "TurnCircleWest"
-        west["points"] = pts[north:]
-        tc["points"] = pts[:north + 1]
-        right = next(ln for ln in tc["lanes"] if ln["side"] == "right")
-        left = next(ln for ln in tc["lanes"] if ln["side"] == "left")
-        tc["lanes"] = [dict(right, points=right["points"][:north + 1]),
-                       dict(left, points=left["points"][len(pts) - 1 - north:])]
-        west["lanes"] = [dict(right, points=right["points"][north:]),
-                         dict(left, points=left["points"][:len(pts) - north])]
-        hand.insert(hand.index(tc) + 1, west)
-        by_name["TurnCircleWest"] = west
-        for c in crossings:
-            for con in c["connections"]:
-                if con["road"] == "TurnCircle" and con["end"] == "end":
-                    con["road"] = "TurnCircleWest"
-
     new = []
     # Town streets: west to east, and south to north, between the crossings' squares.
     for z in TOWN_ZS:
@@ -277,7 +255,8 @@ def build(doc):
              ("GridLinkEast", (420, -900), (420, RING_SOUTH), 60, TOWN_JUNCTION),
              ("LinkWest", (-500, 400), (-RING_X, 400), 70, 8.0),
              ("LinkEast", (400, 220), (RING_X, 220), 70, 0.0),
-             ("LinkNorth", (0, 768), (0, RING_NORTH), 60, 9.0),
+             # From just outside the turning circle's kerb: the circle stays one closed road.
+             ("LinkNorth", (0, 768), (0, RING_NORTH), 60, 6.0),
              ("AirfieldRoad", (-450, RING_NORTH), (-450, 1175), 60, -RING_JUNCTION),
              ("HarbourNorth", (RING_X, 220), (1045, 220), 60, -RING_JUNCTION),
              ("HarbourSouth", (RING_X, -300), (1045, -300), 60, -RING_JUNCTION)]
@@ -326,12 +305,6 @@ def build(doc):
         cons = ends_near(p, RING_JUNCTION + 0.5)
         gen.append({"name": f"Ring_X{r5(p[0])}_Z{r5(p[1])}", "generated": True, "position": pt(*p),
                     "connections": cons, "lanePaths": lane_paths(cons, by_name, 40, 30)})
-    north = (0.0, 768.0)
-    cons = [{"road": "TurnCircle", "end": "end"}, {"road": "TurnCircleWest", "end": "start"},
-            {"road": "LinkNorth", "end": "start"}]
-    gen.append({"name": "CircleNorth", "generated": True, "position": pt(*north), "connections": cons,
-                "lanePaths": lane_paths(cons, by_name, 20, 20)})
-
     # LoopWest gains the west link; its own paths stay as they are.
     loop_west = next(c for c in crossings if c["name"] == "LoopWest")
     keep = len([c for c in loop_west["connections"] if c["road"] not in ("LinkWest",)])
