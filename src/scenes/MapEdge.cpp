@@ -75,6 +75,11 @@ void MapEdge::FixedUpdate() {
         cars_.clear();
         for (VehicleController* c : FindObjectsOfType<VehicleController>()) cars_.emplace_back(c);
         stepsToRescan_ = 25;
+        // A car taken away must not hand its time in the water to a new one made in its place.
+        std::erase_if(wet_, [&](const Wet& w) {
+            return std::none_of(cars_.begin(), cars_.end(),
+                                [&](const Ref<VehicleController>& c) { return c.get() == w.car; });
+        });
     }
     const float dt = static_cast<float>(Time::kFixedDeltaTime);
     for (const Ref<VehicleController>& ref : cars_) {

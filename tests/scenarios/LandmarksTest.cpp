@@ -77,6 +77,13 @@ TEST_F(LandmarksTest, MovingPartsStandWhereTheFilePutsThemAndTurnAsTheWorldsDeco
     Zeeplin* ship = FindObjectOfType<Zeeplin>();
     ASSERT_NE(ship, nullptr);
     EXPECT_EQ(ship->spawnPositions, p.zeppelinSpawns);
+    // Drifting round one of them, in the sky.
+    float nearest = 1e9f;
+    for (glm::vec3 at : p.zeppelinSpawns)
+        nearest = std::min(nearest, glm::distance(at, ship->transform().position()));
+    EXPECT_LT(nearest, glm::length(Zeeplin::kPunch) + 1.0f);
+    ASSERT_NE(ship->GetComponent<MeshRenderer>(), nullptr);
+    EXPECT_GT(ship->GetComponent<MeshRenderer>()->bounds().min.y, 100.0f);
 
     PlaneController* planes = FindObjectOfType<PlaneController>();
     ASSERT_NE(planes, nullptr);
