@@ -1,5 +1,7 @@
 #include "world/ObjectManager.h"
 
+#include <algorithm>
+
 #include <glm/gtx/norm.hpp>
 
 #include "platform/engine/Engine.h"
@@ -31,7 +33,9 @@ void ObjectManager::Check() {
     Log::Info("Kod girildi");
     // A car spawned after the first look (or one replaced since) is taken now, so nothing waits forever.
     if (!Player) FindPlayer();
-    for (std::size_t i = 0; i < objectList.size(); ++i) {
+    // Slots filled in by hand without their start pose are left alone rather than read past the end.
+    const std::size_t slots = std::min({objectList.size(), orjPosition.size(), orjRotation.size()});
+    for (std::size_t i = 0; i < slots; ++i) {
         Log::Info("fora girdi");
         if (GameObject* object = objectList[i].get()) {
             if (glm::distance2(object->transform().position(), orjPosition[i]) < kMovedSquaredM) continue;

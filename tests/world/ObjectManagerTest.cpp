@@ -128,6 +128,10 @@ TEST_F(ObjectManagerTest, AMissingObjectIsPutBackWhenThereIsNoPlayerCarAndNeverW
     EXPECT_EQ(asked, std::vector<std::string>{"Bench"}) << "made by the name the tracked object had";
     ASSERT_TRUE(manager.objectList[0]);
     EXPECT_EQ(manager.objectList[0]->name(), "Bench");
+
+    manager.objectList.emplace_back(nullptr);  // a slot added by hand, with no start pose
+    NextCheck();
+    EXPECT_EQ(asked.size(), 1u) << "left alone";
 }
 
 }  // namespace
