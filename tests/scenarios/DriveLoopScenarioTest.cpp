@@ -124,6 +124,8 @@ TEST_F(DriveLoopScenario, AJumpPaysJumpCashAndTheFirstJumpIsARecord) {
 TEST_F(DriveLoopScenario, DriftPauseGarageShowsTheNewBalance) {
     ASSERT_EQ(game.Run("pref set int drivemode 2"), "ok");
     Drive();
+    // The spawn point is drawn at random; the circle is driven from one with room round it.
+    ASSERT_EQ(game.Run("teleport 2.5 0.5 -20 0"), "ok");
     // The bot drives instead of the player's devices.
     Car().gameObject().GetComponent<PlayerVehicleInput>()->SetEnabled(false);
     VehicleBot& bot = Car().gameObject().AddComponent<VehicleBot>();
