@@ -14,8 +14,9 @@ namespace tv::content {
 
 inline constexpr float kSeaLevelM = 0.35f;  // the water's surface, a little above the ground
 inline constexpr float kRidgeCrestHeightM = 60.0f;
-inline constexpr float kHarbourZMinM = -510.0f;  // the quay wall meets the sea here, not the sand
-inline constexpr float kHarbourZMaxM = 310.0f;
+// Along the quay (assets/maps/landmarks.json) its wall meets the sea, not the sand; keep the two in step.
+inline constexpr float kHarbourZMinM = -500.0f;
+inline constexpr float kHarbourZMaxM = 300.0f;
 
 // Where the sea begins (x), where the ridge starts rising and where its crest runs, for a ground of
 // ±halfSizeM.

@@ -33,6 +33,8 @@ TEST(LandmarkData, TheShippedFilePlacesEveryLandmarkWhereTheMapHasRoomForIt) {
 
     // The quay's sea edge is the coast; the cranes stand on it, legs inside it.
     EXPECT_NEAR(p.quay.max.x, CoastLineX(kHalf), 0.01f);
+    EXPECT_EQ(p.quay.min.y, kHarbourZMinM) << "the sand's gap for the quay wall";
+    EXPECT_EQ(p.quay.max.y, kHarbourZMaxM);
     for (const LandmarkPose& c : p.cranes) {
         EXPECT_LE(c.positionXZ.x + 8.0f, p.quay.max.x);
         EXPECT_GT(c.positionXZ.x, p.quay.max.x - 20.0f) << "along the quay's edge";
