@@ -154,14 +154,31 @@ void TrafficLanes::Build(const roads::RoadNetwork& network) {
         glm::vec3 out = here.DirectionAt(here.length);
         float across = glm::length(b - a);
         Track turn;
-        turn.points = {a, a + out * (across * 0.5f + 2.0f), b + out * (across * 0.5f + 2.0f), b};
+        // Round within the road's own end, not out past it.
+        const float bulge = std::min(across * 0.25f, 1.5f);
+        turn.points = {a, a + out * bulge, b + out * bulge, b};
         turn.speedLimitKmh = 15.0f;
         turn.next = {back->second};
         turn.from = id;
+        // Turning round inside a crossing sweeps across its other ways: it takes turns like them.
+        turn.crossing = here.endCrossing;
+        if (turn.crossing < 0) {
+            // A dead end right by a crossing: the turn sweeps into it all the same.
+            float nearest = 25.0f;
+            for (std::size_t c = 0; c < crossingCentres_.size(); ++c) {
+                float d = glm::length(glm::vec2(a.x - crossingCentres_[c].x, a.z - crossingCentres_[c].z));
+                if (d < nearest) {
+                    nearest = d;
+                    turn.crossing = static_cast<int>(c);
+                }
+            }
+        }
         Measure(turn);
         int turnId = static_cast<int>(tracks_.size());
+        const int c = turn.crossing;
         tracks_.push_back(std::move(turn));
         tracks_[static_cast<std::size_t>(id)].next.push_back(turnId);
+        if (c >= 0) crossingPaths_[static_cast<std::size_t>(c)].push_back(turnId);
     }
 
     pathSlot_.assign(tracks_.size(), -1);
@@ -197,6 +214,15 @@ void TrafficLanes::Build(const roads::RoadNetwork& network) {
             }
         }
     }
+}
+
+float TrafficLanes::StopBack(int t) const {
+    constexpr float kClearOfMiddleM = 7.0f;
+    const Track& lane = track(t);
+    if (lane.endCrossing < 0 || lane.points.empty()) return 0.0f;
+    glm::vec3 end = lane.points.back(), centre = crossingCentre(lane.endCrossing);
+    float d = glm::length(glm::vec2(end.x - centre.x, end.z - centre.z));
+    return std::clamp(kClearOfMiddleM - d, 0.0f, std::max(lane.length - 6.0f, 0.0f));
 }
 
 bool TrafficLanes::Conflict(int pathA, int pathB) const {

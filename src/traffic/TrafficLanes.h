@@ -41,6 +41,9 @@ class TrafficLanes {
     bool Conflict(int pathA, int pathB) const;
     const std::vector<int>& roadLanes() const { return roadLanes_; }
     bool rightHand() const { return rightHand_; }
+    // How far before its end a car waiting to enter the crossing there stops: lanes that end near the
+    // crossing's middle (a road joining straight on) would leave it standing in the others' way.
+    float StopBack(int track) const;
 
   private:
     std::vector<Track> tracks_;

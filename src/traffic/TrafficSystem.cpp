@@ -24,12 +24,15 @@ namespace {
 
 constexpr float kLaneHalfWidthM = 1.7f;
 constexpr float kObstacleHalfWidthM = 1.0f;
+constexpr float kOwnHalfWidthM = 1.0f;
 constexpr float kHardestBrakeMs2 = 9.0f;
 constexpr float kKnockMs = 3.0f;      // a change of speed the steering did not ask for: a hit
 constexpr float kHitMs = 1.5f;        // something running into the car this fast knocks it
 constexpr float kDazeSeconds = 2.5f;  // after a hit the car rolls as physics alone
-constexpr float kLostM = 5.0f;        // this far off its lane a car has lost it
+constexpr float kLostM = 15.0f;       // this far off its lane a car has lost it
+constexpr float kLeanUp = 0.7f;       // leaning more than this the steering lets the car settle
 constexpr float kPhysicsHysteresisM = 20.0f;
+constexpr float kNearbyM = 30.0f;      // other ways than its own are searched this close
 constexpr float kEntryClearM = 20.0f;  // no car this close to where a new one enters
 constexpr int kEntryTries = 48;
 constexpr float kTippedUp = 0.5f;
@@ -53,7 +56,8 @@ glm::quat Heading(glm::vec3 dir) {
 }
 
 // Distance along a polyline (from `from`) to the point nearest p, when p is within `halfWidth` of it.
-bool AlongTrack(const Track& t, float from, glm::vec3 p, float halfWidth, float maxAlong, float& along) {
+bool AlongTrack(const Track& t, float from, glm::vec3 p, float halfWidth, float maxAlong, float& along,
+                float* lateral = nullptr) {
     if (t.points.size() < 2) return false;
     auto it = std::upper_bound(t.along.begin(), t.along.end(), from);
     std::size_t i = it == t.along.begin() ? 0 : static_cast<std::size_t>(it - t.along.begin()) - 1;
@@ -63,10 +67,12 @@ bool AlongTrack(const Track& t, float from, glm::vec3 p, float halfWidth, float 
         glm::vec2 ab(b.x - a.x, b.z - a.z), ap(p.x - a.x, p.z - a.z);
         float len2 = glm::dot(ab, ab);
         float u = len2 > 1e-8f ? std::clamp(glm::dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
-        if (glm::length(ap - ab * u) > halfWidth) continue;
+        float off = glm::length(ap - ab * u);
+        if (off > halfWidth) continue;
         float s = t.along[i] + u * (t.along[i + 1] - t.along[i]);
-        if (s < from - 3.0f) continue;
+        if (s < from + 0.5f) continue;  // beside or behind the car is not in its way
         along = s - from;
+        if (lateral) *lateral = off;
         return true;
     }
     return false;
@@ -245,7 +251,7 @@ void TrafficSystem::GatherObstacles() {
         if (Rigidbody* rb = p->GetComponent<Rigidbody>()) o.speed = glm::length(rb->velocity());
         obstacles_.push_back(o);
     }
-    GatherRoadCars(obstacles_);
+    GatherRoadCars();
 }
 
 void TrafficSystem::Rebuild() {
@@ -307,9 +313,10 @@ void TrafficSystem::Step(float dt) {
     Rebuild();
     for (TrafficCarState& car : cars_) {
         car.requesting = false;
-        if (car.next < 0 || car.crossingHeld >= 0) continue;
+        if (car.next < 0) continue;
         const Track& n = lanes_.track(car.next);
-        if (n.crossing < 0) continue;
+        // A short lane between two crossings: it asks for the next one while still holding the last.
+        if (n.crossing < 0 || n.crossing == car.crossingHeld) continue;
         float toLine = lanes_.track(car.track).length - car.s - HalfLength(car);
         float reach = std::max(15.0f, car.speed * car.speed / (2.0f * settings.brakingMs2) + 8.0f);
         car.requesting = toLine < reach;
@@ -367,20 +374,46 @@ float TrafficSystem::GapAhead(const TrafficCarState& car, float& aheadSpeed, Hol
             off += t.length;
         }
     }
-    // A car thrown off its lane is in the way wherever it lies.
+    // Other traffic cars in its way off its own tracks: ahead of it on a sibling way through a crossing,
+    // on a road that crosses without a crossing, or thrown off their lane. When two are in each other's
+    // way the older one goes first, so neither waits for ever.
     for (const TrafficCarState& o : cars_) {
-        if (&o == &car || o.dazedSeconds <= 0.0f) continue;
+        if (&o == &car || o.track == route[0] || o.track == route[1] || o.track == route[2]) continue;
         glm::vec3 p = o.object->transform().position();
-        if (Flat(p, here) > look) continue;
-        float along = 0.0f;
-        const Track& t = lanes_.track(car.track);
-        if (AlongTrack(t, car.s, p, kLaneHalfWidthM + kObstacleHalfWidthM, look, along)) {
-            float gap = along - half - HalfLength(o);
-            if (gap < best) {
-                best = gap;
-                aheadSpeed = 0.0f;
-                why = Hold::Car;
+        if (Flat(p, here) > kNearbyM) continue;
+        float off = -car.s;
+        for (int r = 0; r < 3 && route[r] >= 0; ++r) {
+            const Track& t = lanes_.track(route[r]);
+            float along = 0.0f, lateral = 0.0f;
+            float from = r == 0 ? car.s : 0.0f;
+            // A car across the way reaches out by half its length, one along it by half its width.
+            const TrafficShape& theirShape = looks_.shapes[static_cast<std::size_t>(o.shape)];
+            if (AlongTrack(t, from, p, kOwnHalfWidthM + theirShape.size.z * 0.5f + 0.3f, kNearbyM, along,
+                           &lateral)) {
+                glm::vec3 dir = t.DirectionAt(from + along);
+                float across = std::fabs(Cross2(o.object->transform().forward(), dir));
+                float reach = kOwnHalfWidthM + 0.3f + theirShape.size.x * 0.5f * (1.0f - across) +
+                              theirShape.size.z * 0.5f * across;
+                if (lateral > reach) break;
+                float back = 0.0f;
+                const Track& theirs = lanes_.track(o.track);
+                bool mutual =
+                    o.dazedSeconds <= 0.0f &&
+                    AlongTrack(theirs, o.s, here, kLaneHalfWidthM + kObstacleHalfWidthM, kNearbyM, back);
+                float gap = off + from + along - half - HalfLength(o);
+                // The older car goes first, unless they are about to touch: then both hold.
+                if (mutual && &car < &o && gap > 2.0f) break;
+                if (gap < best) {
+                    best = gap;
+                    aheadSpeed = o.dazedSeconds > 0.0f
+                                     ? 0.0f
+                                     : o.speed * std::max(0.0f, Dot2(o.object->transform().forward(),
+                                                                     t.DirectionAt(from + along)));
+                    why = mutual ? Hold::Tangle : Hold::Car;
+                }
+                break;
             }
+            off += t.length;
         }
     }
     return best;
@@ -484,7 +517,7 @@ void TrafficSystem::Drive(TrafficCarState& car, float dt) {
             car.waitSeconds = 0.0f;
             car.requesting = false;
         } else {
-            float line = toEnd - half - 0.5f;
+            float line = toEnd - half - 0.5f - lanes_.StopBack(car.track);
             float stop = Follow(car.speed, v0, std::max(line, 0.06f), 0.0f, 0.5f, 0.6f, a, b);
             if (line < 0.5f && car.speed < 1.0f) stop = -kHardestBrakeMs2 * 4.0f;
             if (stop < acc) {
@@ -504,7 +537,9 @@ void TrafficSystem::Drive(TrafficCarState& car, float dt) {
     } else {
         car.s += car.speed * dt;
         while (car.s > lanes_.track(car.track).length) {
-            if (car.next < 0) {
+            const int into = car.next >= 0 ? lanes_.track(car.next).crossing : -1;
+            if (car.next < 0 || (into >= 0 && into != car.crossingHeld)) {
+                // Never into a crossing without its turn.
                 car.s = lanes_.track(car.track).length;
                 car.speed = 0.0f;
                 break;
@@ -535,8 +570,9 @@ void TrafficSystem::Steer(TrafficCarState& car, float dt) {
         if (car.dazedSeconds <= 0.0f) {
             const Track& t = lanes_.track(car.track);
             float s = t.Project(p, car.s);
-            if (Flat(t.PointAt(s), p) > kLostM || up.y < 0.8f)
-                car.dazedSeconds = 0.5f;  // still off its lane
+            // Still leaning over: let it settle. Off its lane it steers back onto it.
+            if (up.y < kLeanUp)
+                car.dazedSeconds = 0.5f;
             else
                 car.s = s;
         }
@@ -544,16 +580,14 @@ void TrafficSystem::Steer(TrafficCarState& car, float dt) {
     }
     glm::vec3 delta = v - car.command;
     const bool hit = std::exchange(car.contact->hit, false);
-    if (hit || glm::length(glm::vec2(delta.x, delta.z)) > kKnockMs || up.y < 0.8f) {
+    if (hit || glm::length(glm::vec2(delta.x, delta.z)) > kKnockMs || up.y < kLeanUp) {
         car.dazedSeconds = kDazeSeconds;
         car.speed = glm::length(glm::vec2(v.x, v.z));
         return;
     }
     const Track& t = lanes_.track(car.track);
-    if (Flat(t.PointAt(car.s), p) > kLostM) {
-        car.dazedSeconds = kDazeSeconds;
-        return;
-    }
+    // Thrown far off its lane it will not find it again: taken away once out of sight.
+    if (Flat(t.PointAt(car.s), p) > kLostM) car.retire = true;
     // Aim at a point a little ahead on the lane: it steers back onto the line by itself.
     float ahead = car.s + std::max(4.0f, car.speed * 0.6f);
     glm::vec3 aim;

@@ -29,11 +29,15 @@ class RoadNetwork;
 
 namespace tv::traffic {
 
+class TrafficVehicle;
+
 inline constexpr const char* kTrafficCarLayerName = "TrafficCar";
 inline constexpr double kInitialiseDelaySeconds = 0.3;
 
 // Why a car is going slower than its lane allows.
-enum class Hold { None, Car, Player, RoadCar, GiveWay };
+// Tangle: in another car's way off their lanes, each holding for the other; it counts as stuck, so
+// a knot that never clears is taken away.
+enum class Hold { None, Car, Player, RoadCar, GiveWay, Tangle };
 
 // On each traffic car's body: tells the system when something ran into it, so its steering lets go.
 class TrafficCarBody final : public Component {
@@ -79,9 +83,6 @@ struct RoadObstacle {
     bool player = false;
 };
 
-// The road network's own cars, as obstacles (they follow their lanes whatever is in the way).
-void GatherRoadCars(std::vector<RoadObstacle>& out);
-
 class TrafficSystem final : public Component {
   public:
     std::vector<Ref<GameObject>> TrafficObjects;
@@ -115,6 +116,8 @@ class TrafficSystem final : public Component {
     void Rebuild();
     glm::vec3 Focus() const;
     void GatherObstacles();
+    // The road network's own cars, as obstacles (they follow their lanes whatever is in the way).
+    void GatherRoadCars();
     float GapAhead(const TrafficCarState& car, float& aheadSpeed, Hold& why) const;
     bool MayEnter(const TrafficCarState& car, int path) const;
     void Drive(TrafficCarState& car, float dt);
@@ -133,6 +136,8 @@ class TrafficSystem final : public Component {
     std::vector<std::vector<int>> onTrack_;  // per track: cars by distance along it
     std::vector<int> touchedTracks_;
     std::vector<RoadObstacle> obstacles_;
+    std::vector<Ref<TrafficVehicle>> roadCars_;
+    double roadCarsFoundAt_ = -1e9;
     int layer_ = 0;
     int replaced_ = 0;
     bool initialised_ = false;

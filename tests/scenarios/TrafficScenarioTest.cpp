@@ -92,6 +92,7 @@ class CarefulDriver final : public Component {
     Ref<TrafficSystem> system;
     Ref<VehicleBot> bot;
     float cruiseKmh = 50.0f;
+    float waited = 0.0f;
     void FixedUpdate() override {
         VehicleController* car = VehicleRegistry::Get().playerVehicle().get();
         if (!system || !bot || !car) return;
@@ -99,11 +100,17 @@ class CarefulDriver final : public Component {
         float nearest = 1e9f;
         for (const TrafficCarState& c : system->cars()) {
             glm::vec3 d = c.object->transform().position() - p;
+            glm::vec3 g = c.object->transform().forward();
             float along = d.x * f.x + d.z * f.z;
             float side = std::fabs(d.x * f.z - d.z * f.x);
-            if (along > 0.0f && side < 3.0f) nearest = std::min(nearest, along);
+            // Cars going its way; oncoming ones in a tight turn are passed, as a driver would.
+            if (along > 0.0f && side < 2.5f && g.x * f.x + g.z * f.z > 0.3f)
+                nearest = std::min(nearest, along);
         }
-        bot->targetSpeedKmh = std::clamp((nearest - 12.0f) * 2.5f, 0.0f, cruiseKmh);
+        float kmh = std::clamp((nearest - 12.0f) * 2.5f, 0.0f, cruiseKmh);
+        // A driver held up for long goes on slowly.
+        waited = kmh < 1.0f ? waited + static_cast<float>(Time::kFixedDeltaTime) : 0.0f;
+        bot->targetSpeedKmh = waited > 8.0f ? 15.0f : kmh;
     }
 };
 
@@ -140,13 +147,17 @@ class TrafficScenario : public ::testing::Test {
         std::vector<glm::vec3> out;
         Random& random = Engine::Current().random();
         float length = 0.0f;
+        float skip = track >= 0 ? lanes.track(track).Project(from, 0.0f) + 5.0f : 0.0f;  // only ahead
         while (track >= 0 && length < lengthM) {
             const traffic::Track& t = lanes.track(track);
-            for (const glm::vec3& p : t.points) {
+            for (std::size_t i = 0; i < t.points.size(); ++i) {
+                const glm::vec3& p = t.points[i];
+                if (t.along[i] < skip) continue;
                 if (!out.empty() && glm::length(p - out.back()) < 4.0f) continue;
                 if (!out.empty()) length += glm::length(p - out.back());
                 out.push_back(p);
             }
+            skip = 0.0f;
             std::vector<int> ways;
             for (int n : t.next)
                 if (lanes.track(n).crossing >= 0 || lanes.track(n).roadLane) ways.push_back(n);
