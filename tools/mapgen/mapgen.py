@@ -33,6 +33,8 @@ GENERATED_ZONES = {
     "Headland": {"centre": [1275, 700], "halfSizeM": [125, 150]},
     "Airfield": {"centre": [-100, 1230], "halfSizeM": [660, 100]},
     "Ridge": {"centre": [-1250, 0], "halfSizeM": [150, 1400]},
+    # The beach and the sea beyond the coast at x 1150.
+    "Sea": {"centre": [1275, 0], "halfSizeM": [150, 1400]},
 }
 
 
