@@ -1,6 +1,7 @@
 // A headless frame of the traffic on the full map's road network: the player's car driving the town's
 // streets with the traffic system's 40 cars gathered round it (those within 120 m rigid bodies, or all
-// of them), on a flat ground of the map's size. Everything else a driving frame does is in bench_game.
+// of them) and the road network's own cars, one a road, on a flat ground of the map's size. Everything
+// else a driving frame does is in bench_game.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,7 +15,10 @@
 #include "platform/store/PreferenceStore.h"
 #include "platform/vehicle/Vehicle.h"
 #include "platform/vehicle/VehicleBot.h"
+#include "traffic/TrafficCarLook.h"
+#include "traffic/TrafficManager.h"
 #include "traffic/TrafficSystem.h"
+#include "traffic/TrafficVehicle.h"
 
 namespace tv {
 namespace {
@@ -35,6 +39,13 @@ void TrafficFrame(benchmark::State& state, bool allPhysical) {
     root.transform().SetPosition({3, 0.5f, -300});
     VehicleController& car = BuildVehicle(DefaultVehicleDef(), root);
     VehicleRegistry::Get().RegisterPlayerVehicle(car);
+
+    // The road network's own cars, one a road, as the driving scene has them.
+    content::CarDescription shape;
+    shape.name = "BENCHCAR";
+    traffic::TrafficLooks looks = traffic::BuildTrafficLooks({shape});
+    GameObject::Create("TrafficManager").AddComponent<traffic::TrafficManager>().vehicle =
+        traffic::MakeRoadCarTemplate(looks, {{1, 0, 0, 1}, {0, 0, 1, 1}});
 
     GameObject& systemObject = GameObject::Create("TrafficSystem");
     auto& traffic = systemObject.AddComponent<traffic::TrafficSystem>();
@@ -57,6 +68,8 @@ void TrafficFrame(benchmark::State& state, bool allPhysical) {
     for (const auto& c : traffic.cars()) physical += c.physical ? 1 : 0;
     state.counters["cars"] = static_cast<double>(traffic.cars().size());
     state.counters["rigidBodies"] = physical;
+    state.counters["roadNetworkCars"] =
+        static_cast<double>(FindObjectsOfType<traffic::TrafficVehicle>().size());
 }
 
 void BM_TrafficFrameNearPlayer(benchmark::State& state) {

@@ -7,6 +7,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh3D.h"
+#include "traffic/TrafficData.h"
+#include "traffic/TrafficVehicle.h"
+#include "traffic/VehicleSetColor.h"
 
 namespace tv::traffic {
 
@@ -95,6 +98,24 @@ TrafficLooks BuildTrafficLooks(const std::vector<content::CarDescription>& cars)
         cache.GetMaterial("traffic/rest", [] { return Material::Create(ShaderKind::Lit, "TrafficTrim"); });
     for (const content::CarDescription& car : cars) looks.shapes.push_back(BuildShape(car));
     return looks;
+}
+
+GameObject& MakeRoadCarTemplate(const TrafficLooks& looks, const std::vector<Color>& colors) {
+    GameObject& templ = GameObject::Create("TrafficCarTemplate");
+    templ.SetActive(false);
+    templ.AddComponent<TrafficData>();
+    const TrafficShape& shape = looks.shapes.front();
+    auto& colour = templ.AddComponent<VehicleSetColor>();
+    colour.colors = colors;
+    for (bool paint : {true, false}) {
+        GameObject& g = GameObject::Create(paint ? "paint" : "rest", &templ.transform());
+        g.transform().SetLocalPosition({0.0f, -kRideHeight, 0.0f});
+        auto& r = g.AddComponent<MeshRenderer>();
+        r.SetMesh(paint ? shape.paint : shape.rest);
+        r.SetSharedMaterial(paint ? looks.paint : looks.rest);
+        if (paint) colour.bodyRenderer.emplace_back(r);
+    }
+    return templ;
 }
 
 }  // namespace tv::traffic

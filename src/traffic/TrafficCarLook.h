@@ -12,6 +12,10 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
+namespace tv {
+class GameObject;
+}
+
 namespace tv::traffic {
 
 struct TrafficShape {
@@ -28,5 +32,10 @@ struct TrafficLooks {
 
 // The shapes of these cars (through the engine's content cache, so a second call builds nothing).
 TrafficLooks BuildTrafficLooks(const std::vector<content::CarDescription>& cars);
+
+// The template the road network's cars are copied from: the first shape of `looks`, its paint coloured
+// per car from `colors`, brought down onto the road from the height those cars ride at. It is made
+// inactive, so only the copies are seen.
+GameObject& MakeRoadCarTemplate(const TrafficLooks& looks, const std::vector<Color>& colors);
 
 }  // namespace tv::traffic
