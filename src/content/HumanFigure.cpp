@@ -173,9 +173,16 @@ HumanLook HumanLookFor(std::uint32_t seed) {
 }
 
 void HumanFigureSkin::Update() {
+    // The main camera is looked up once in a while, not every frame for every figure.
+    Camera* cam = camera_.get();
+    if (!cam || !cam->isActiveAndEnabled() || --cameraRecheck_ <= 0) {
+        cam = Camera::Main();
+        camera_ = Ref<Camera>(cam);
+        cameraRecheck_ = 30;
+    }
     // Far figures hold their pose: nobody sees a bystander's hands move at a hundred metres.
     bool near = true, hideHead = false;
-    if (const Camera* cam = Camera::Main()) {
+    if (cam) {
         const glm::vec3 eye = cam->transform().position();
         const float d = glm::distance(eye, transform().position());
         near = d <= animateDistanceM;

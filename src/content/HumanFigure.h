@@ -21,6 +21,10 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 
+namespace tv {
+class Camera;
+}
+
 namespace tv::content {
 
 enum HumanBone {
@@ -74,6 +78,8 @@ class HumanFigureSkin final : public Component {
     bool animating_ = true;
     bool headHidden_ = false;
     bool skinned_ = false;
+    Ref<Camera> camera_;
+    int cameraRecheck_ = 0;
 };
 
 struct HumanFigureParts {
