@@ -177,6 +177,7 @@ std::shared_ptr<Texture> MakeDetailTexture() {
     t->srgb = false;
     t->wrap = TextureWrap::Repeat;
     t->mipmaps = true;
+    t->blendMips = false;  // a lookup a pixel less; the detail has faded where a level's step would show
     return t;
 }
 
@@ -218,7 +219,7 @@ void ApplyDetail(Material& m, DetailKind kind, float strength, float tileM, floa
     m.SetColor("_DetailMask", mask);
     m.SetFloat("_DetailStrength", std::clamp(finiteOr(strength, 1.0f), 0.0f, 2.0f));
     m.SetFloat("_DetailScale", std::max(finiteOr(tileM, 4.0f), 0.05f));
-    m.SetFloat("_DetailFade", std::max(finiteOr(fadeM, 120.0f), 1.0f));
+    m.SetFloat("_DetailFade", std::max(finiteOr(fadeM, 80.0f), 1.0f));
 }
 
 }  // namespace tv::content

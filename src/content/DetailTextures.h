@@ -30,6 +30,6 @@ std::shared_ptr<Texture> DetailTexture();
 // the size of one repeat on the ground or a wall; strength scales how far the surface departs from
 // its colour (0..2); fadeM is how far away it is gone.
 void ApplyDetail(Material& m, DetailKind kind, float strength = 1.0f, float tileM = 4.0f,
-                 float fadeM = 120.0f);
+                 float fadeM = 80.0f);
 
 }  // namespace tv::content

@@ -95,6 +95,7 @@ struct FrameLighting {
     glm::vec4 cloudShape{0}, cloudOffset{0};
     glm::vec3 cloudLit{0}, cloudShade{0};
     bool detail = false;  // the quality allows detail textures
+    glm::vec3 cameraPos{0};
 };
 
 struct DrawItem {

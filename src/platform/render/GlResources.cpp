@@ -122,9 +122,10 @@ GLuint GlBackend::TextureFor(const std::shared_ptr<Texture>& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     GLint mag = texture->linearFilter ? GL_LINEAR : GL_NEAREST;
-    GLint min = texture->mipmaps
-                    ? (texture->linearFilter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
-                    : mag;
+    GLint min = !texture->mipmaps        ? mag
+                : !texture->linearFilter ? GL_NEAREST_MIPMAP_NEAREST
+                : texture->blendMips     ? GL_LINEAR_MIPMAP_LINEAR
+                                         : GL_LINEAR_MIPMAP_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     if (texture->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);

@@ -55,6 +55,7 @@ void GlBackend::SetupLighting(Renderer& r, const ViewSetup& view, FrameLighting&
     l.ambientGround = glm::mix(l.skyGround, l.skyHorizon, 0.3f) * env.ambientIntensity * 0.8f;
     l.sunHorizon = glm::vec4(LinearRgb(env.sunHorizonColor), std::clamp(env.sunHorizonColor.a, 0.0f, 1.0f));
     l.detail = r.quality().detailTextures;
+    l.cameraPos = view.position;
     if (Light* sun = r.Sun()) {
         glm::vec3 d = sun->direction();
         l.sunDir = glm::length(d) > 1e-6f ? -glm::normalize(d) : glm::vec3(0, 1, 0);
@@ -340,6 +341,14 @@ bool HasImage(const TextureSlot* s) {
     return s && s->texture != nullptr && !s->texture->image.empty();
 }
 
+bool HasDetail(const Material& m, const MaterialPropertyBlock* block, const FrameLighting& l) {
+    return l.detail && m.shader() == ShaderKind::Lit && HasImage(FindSlot(m, block, "_DetailTex")) &&
+           MaterialNumber(m, block, "_DetailStrength", 1.0f) > 0.0f;
+}
+float DetailFadeM(const Material& m, const MaterialPropertyBlock* block) {
+    return std::max(MaterialNumber(m, block, "_DetailFade", 120.0f), 1.0f);
+}
+
 // Any of the animation's properties makes a finish a hologram; plain paint never pays for it.
 bool IsHologram(const Material& m, const MaterialPropertyBlock* block) {
     for (const char* name : {"_HueShiftSpeed", "_ScrollSpeedX", "_ScrollSpeedY", "_FresnelStrength"})
@@ -379,9 +388,12 @@ void GlBackend::ChooseFeatures(DrawItem& it, const FrameLighting& l) const {
     if (HasImage(FindSlot(*it.material, it.block, "_1Decal"))) f |= kDecal1;
     if (HasImage(FindSlot(*it.material, it.block, "_2Decal"))) f |= kDecal2;
     if (it.program == ShaderProgramId::CarPaint && IsHologram(*it.material, it.block)) f |= kHologram;
-    if (l.detail && HasImage(FindSlot(*it.material, it.block, "_DetailTex")) &&
-        MaterialNumber(*it.material, it.block, "_DetailStrength", 1.0f) > 0.0f)
-        f |= kDetail;
+    if (HasDetail(*it.material, it.block, l)) {
+        // Past its fade the detail is gone: what lies wholly beyond it draws without the lookup.
+        const glm::vec3 nearest = glm::clamp(l.cameraPos, it.bounds.min, it.bounds.max);
+        if (it.bounds.empty() || glm::length(nearest - l.cameraPos) < DetailFadeM(*it.material, it.block))
+            f |= kDetail;
+    }
     it.features = UsableFeatures(it.program, f);
 }
 
@@ -436,6 +448,15 @@ void GlBackend::CollectItems(Renderer& r, const Camera& cam, const ViewSetup& vi
                 it.features ^= shader_features::kPointLights;
                 it.pointMask = it.pointMask ? 0u : (1u << lighting.pointCount) - 1u;
                 list.push_back(it);
+            }
+            // Detail comes and goes with distance as well.
+            if (everything && HasDetail(*mat, it.block, lighting)) {
+                const std::size_t pushed = list.size();
+                for (std::size_t k = firstOfMine; k < pushed; ++k) {
+                    DrawItem twin = list[k];
+                    twin.features ^= shader_features::kDetail;
+                    list.push_back(twin);
+                }
             }
             if (everything && r.warmUpFinishVariants && it.program == ShaderProgramId::CarPaint) {
                 // A finish always brings its texture; a hologram is a finish that moves. Both point
@@ -533,7 +554,7 @@ void GlBackend::BindMaterial(GlProgram& p, const Material& m, const MaterialProp
             glBindTexture(GL_TEXTURE_2D, TextureFor(detail.texture));
             glActiveTexture(GL_TEXTURE0);
             const float tileM = std::max(number("_DetailScale", 4.0f), 0.01f);
-            const float fadeM = std::max(number("_DetailFade", 120.0f), 1.0f);
+            const float fadeM = DetailFadeM(m, block);
             glUniform4f(p.Loc("uDetailParams"), 1.0f / tileM,
                         std::clamp(number("_DetailStrength", 1.0f), 0.0f, 2.0f), fadeM * 0.3f,
                         1.0f / (fadeM * 0.7f));

@@ -142,6 +142,7 @@ std::shared_ptr<Texture> CloudDensityTexture(int size, std::uint32_t seed) {
     }
     auto t = Texture::Create(std::move(img), "clouds");
     t->srgb = false;
+    t->blendMips = false;  // soft shapes: a level's step does not show
     return t;
 }
 

@@ -35,6 +35,9 @@ class Texture {
     TextureWrap wrap = TextureWrap::Repeat;
     bool linearFilter = true;
     bool mipmaps = true;
+    // Off: each pixel reads the one nearest mip level (one bilinear lookup instead of two). For detail
+    // that fades out before the step between levels could show.
+    bool blendMips = true;
     // Colour authored in sRGB (the sampler hands shaders linear values). Off for data that is not a
     // colour (detail factors, cloud density): sampled as stored.
     bool srgb = true;
