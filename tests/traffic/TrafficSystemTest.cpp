@@ -237,6 +237,49 @@ TEST_F(TrafficSystemTest, CarsArrivingTogetherAtACrossingTakeTurnsAndNeverTouch)
     for (std::size_t i = 0; i < through.size(); ++i) EXPECT_TRUE(through[i]) << "car " << i << " got through";
 }
 
+// Two roads that cross with no crossing between them (a map may have that): the cars keep clear of one
+// another all the same, and both get past.
+TEST_F(TrafficSystemTest, CarsOnRoadsThatMeetWithoutACrossingNeverTouch) {
+    roads::RoadNetworkData data = Straight(400);
+    for (auto& road : data.roads) {
+        for (auto* lanes : {&road.rightLanes, &road.leftLanes})
+            for (auto& lane : *lanes)
+                for (glm::vec3& p : lane) p.z -= 200.0f;
+        for (glm::vec3& p : road.centreLine) p.z -= 200.0f;
+    }
+    roads::RoadData across = data.roads.front();
+    across.name = "across";
+    // Turned a quarter round: the same road running east.
+    for (auto* lanes : {&across.rightLanes, &across.leftLanes})
+        for (auto& lane : *lanes)
+            for (glm::vec3& p : lane) p = glm::vec3(p.z, p.y, -p.x);
+    data.roads.push_back(across);
+    auto& net = Network(data);
+    TrafficSystem& sys = System(net);
+    sys.player = Player({250, 0, 250});
+    Seconds(0.5);
+    ASSERT_EQ(sys.lanes().roadLanes().size(), 4u);
+    // One car on every lane, each 60 m before the middle.
+    for (int lane : sys.lanes().roadLanes()) {
+        const auto& t = sys.lanes().track(lane);
+        sys.AddCar(lane, t.length * 0.5f - 60.0f, 11.0f);
+    }
+    const glm::vec2 half(0.9f, 2.15f);
+    std::vector<float> travelled(sys.cars().size(), 0.0f);
+    for (int f = 0; f < 60 * 60; ++f) {
+        Frames(1);
+        const auto& cars = sys.cars();
+        for (std::size_t i = 0; i < cars.size(); ++i) {
+            travelled[i] += cars[i].speed * static_cast<float>(kFrame);
+            for (std::size_t j = i + 1; j < cars.size(); ++j)
+                ASSERT_FALSE(Overlap(*cars[i].object, *cars[j].object, half, half))
+                    << "cars " << i << " and " << j << " touch at frame " << f;
+        }
+    }
+    for (std::size_t i = 0; i < travelled.size(); ++i)
+        EXPECT_GT(travelled[i], 120.0f) << "car " << i << " got past";
+}
+
 TEST_F(TrafficSystemTest, ACarLeftFarBehindIsTakenAwayAndANewOneEntersOutOfSight) {
     auto& net = Network(Straight(2000));
     TrafficSystem& sys = System(net);
