@@ -280,6 +280,10 @@ void TrafficSystem::Update() {
 
 void TrafficSystem::Step(float dt) {
     if (dt <= 0.0f) return;
+    // A car destroyed by something else is simply gone (the density drops by one).
+    std::erase_if(cars_,
+                  [](const TrafficCarState& c) { return !c.object || !c.body || !c.box || !c.contact; });
+    if (cars_.empty()) return;
     GatherObstacles();
     const glm::vec3 focus = Focus();
     // Physics near the player, lanes alone farther off.
