@@ -268,21 +268,13 @@ HumanFigureParts BuildHumanFigure(Transform& parent, std::uint32_t seed, const s
     return parts;
 }
 
-void FinishHumanFigure(HumanFigureParts& parts, Animator* animator) {
+void FinishHumanFigure(HumanFigureParts& parts, Component* animator) {
     GameObject& root = *parts.root;
     auto& skin = root.AddComponent<HumanFigureSkin>();
     skin.bones = parts.bones;
     skin.bindPose = ContentCache::Get().GetMesh("human/bindPose", &BuildBindPose);
     skin.posed = parts.renderer->mesh();
-    if (animator) {
-        skin.animator = Ref<Component>(static_cast<Component*>(animator));
-        animator->leftArm.upper = parts.bones[kUpperArmL];
-        animator->leftArm.lower = parts.bones[kLowerArmL];
-        animator->leftArm.hand = parts.bones[kHandL];
-        animator->rightArm.upper = parts.bones[kUpperArmR];
-        animator->rightArm.lower = parts.bones[kLowerArmR];
-        animator->rightArm.hand = parts.bones[kHandR];
-    }
+    skin.animator = Ref<Component>(animator);
     parts.skin = Ref<HumanFigureSkin>(skin);
 }
 

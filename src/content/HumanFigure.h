@@ -93,8 +93,9 @@ struct HumanFigureParts {
 // Builds the bones and the renderer under parent (standing, in its bind pose). Call FinishHumanFigure
 // once the animator is on the root.
 HumanFigureParts BuildHumanFigure(Transform& parent, std::uint32_t seed, const std::string& name = "human");
-// Adds the skin (after the animator, so it runs after it each frame) and hands the animator the arms.
-void FinishHumanFigure(HumanFigureParts& parts, Animator* animator);
+// Adds the skin (after the animator, so it runs after it each frame); the skin pauses `animator` (any
+// component; the content module does not link the animator) with the figure far from the camera.
+void FinishHumanFigure(HumanFigureParts& parts, Component* animator);
 
 // Where the driver sits in a car (car space, see CarModel.h) and where the hands hold the wheel.
 struct DriverPlacement {

@@ -41,6 +41,12 @@ content::HumanFigureParts BuildAnimatedPerson(Transform& parent, std::uint32_t s
     Animator& animator = parts.root->AddComponent<Animator>();
     for (AnimationClip& clip : content::HumanClips()) animator.AddClip(std::move(clip));
     if (state) animator.Play(state);
+    animator.leftArm.upper = parts.bones[content::kUpperArmL];
+    animator.leftArm.lower = parts.bones[content::kLowerArmL];
+    animator.leftArm.hand = parts.bones[content::kHandL];
+    animator.rightArm.upper = parts.bones[content::kUpperArmR];
+    animator.rightArm.lower = parts.bones[content::kLowerArmR];
+    animator.rightArm.hand = parts.bones[content::kHandR];
     content::FinishHumanFigure(parts, &animator);
     return parts;
 }
