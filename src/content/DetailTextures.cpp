@@ -176,8 +176,11 @@ std::shared_ptr<Texture> MakeDetailTexture() {
     auto t = Texture::Create(MakeDetailImage(), "surface detail");
     t->srgb = false;
     t->wrap = TextureWrap::Repeat;
+    // One texel a pixel from the nearest level: on a software rasteriser (and a phone) a filtered
+    // lookup costs several of them. Grain reads as grain either way, and the detail has faded where a
+    // level's step could show.
     t->mipmaps = true;
-    t->blendMips = false;  // a lookup a pixel less; the detail has faded where a level's step would show
+    t->linearFilter = false;
     return t;
 }
 
