@@ -1,7 +1,9 @@
 #include "scenes/CarFactory.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "content/CarModel.h"
 #include "customization/CarLook.h"
