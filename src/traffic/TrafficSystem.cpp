@@ -321,6 +321,9 @@ void TrafficSystem::Step(float dt) {
         const Track& n = lanes_.track(car.next);
         // A short lane between two crossings: it asks for the next one while still holding the last.
         if (n.crossing < 0 || n.crossing == car.crossingHeld) continue;
+        // Only the first car of a lane asks: one behind it holding the crossing would block it for ever.
+        const auto& queue = onTrack_[static_cast<std::size_t>(car.track)];
+        if (!queue.empty() && &cars_[static_cast<std::size_t>(queue.back())] != &car) continue;
         float toLine = lanes_.track(car.track).length - car.s - HalfLength(car);
         float reach = std::max(15.0f, car.speed * car.speed / (2.0f * settings.brakingMs2) + 8.0f);
         car.requesting = toLine < reach;
@@ -405,8 +408,10 @@ float TrafficSystem::GapAhead(const TrafficCarState& car, float& aheadSpeed, Hol
                     o.dazedSeconds <= 0.0f &&
                     AlongTrack(theirs, o.s, here, kLaneHalfWidthM + kObstacleHalfWidthM, kNearbyM, back);
                 float gap = off + from + along - half - HalfLength(o);
-                // The older car goes first, unless they are about to touch: then both hold.
-                if (mutual && &car < &o && gap > 2.0f) break;
+                // Each in the other's way: the one nearer the place where their ways meet goes first (the
+                // older on a tie); touching already, both hold.
+                const float mine = off + from + along;
+                if (mutual && gap > 0.5f && (mine < back - 0.5f || (mine <= back + 0.5f && &car < &o))) break;
                 if (gap < best) {
                     best = gap;
                     aheadSpeed = o.dazedSeconds > 0.0f
