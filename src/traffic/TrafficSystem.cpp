@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -32,7 +33,9 @@ constexpr float kDazeSeconds = 2.5f;  // after a hit the car rolls as physics al
 constexpr float kLostM = 15.0f;       // this far off its lane a car has lost it
 constexpr float kLeanUp = 0.7f;       // leaning more than this the steering lets the car settle
 constexpr float kPhysicsHysteresisM = 20.0f;
-constexpr float kNearbyM = 30.0f;      // other ways than its own are searched this close
+constexpr float kNearbyM = 30.0f;
+constexpr float kTouchAheadM = 0.6f;   // a car stops when a little farther on it would touch another      //
+                                       // other ways than its own are searched this close
 constexpr float kEntryClearM = 20.0f;  // no car this close to where a new one enters
 constexpr int kEntryTries = 48;
 constexpr float kTippedUp = 0.5f;
@@ -76,6 +79,26 @@ bool AlongTrack(const Track& t, float from, glm::vec3 p, float halfWidth, float 
         return true;
     }
     return false;
+}
+
+// Whether two cars' footprints (middle, heading, width/height/length) overlap on the ground.
+bool Footprints(glm::vec3 pa, glm::vec3 fa, glm::vec3 sa, glm::vec3 pb, glm::vec3 fb, glm::vec3 sb) {
+    auto axes = [](glm::vec3 f) {
+        glm::vec2 w(f.x, f.z);
+        float len = glm::length(w);
+        w = len > 1e-6f ? w / len : glm::vec2(0, 1);
+        return std::array<glm::vec2, 2>{glm::vec2(w.y, -w.x), w};
+    };
+    const auto ax = axes(fa), bx = axes(fb);
+    const glm::vec2 ha(sa.x * 0.5f, sa.z * 0.5f), hb(sb.x * 0.5f, sb.z * 0.5f);
+    const glm::vec2 d(pb.x - pa.x, pb.z - pa.z);
+    for (const auto& set : {ax, bx})
+        for (glm::vec2 n : set) {
+            float ra = ha.x * std::fabs(glm::dot(ax[0], n)) + ha.y * std::fabs(glm::dot(ax[1], n));
+            float rb = hb.x * std::fabs(glm::dot(bx[0], n)) + hb.y * std::fabs(glm::dot(bx[1], n));
+            if (std::fabs(glm::dot(d, n)) > ra + rb) return false;
+        }
+    return true;
 }
 
 // Acceleration of a driver closing on something `gap` metres ahead moving at `ahead` m/s.
@@ -423,6 +446,22 @@ float TrafficSystem::GapAhead(const TrafficCarState& car, float& aheadSpeed, Hol
                 break;
             }
             off += t.length;
+        }
+    }
+    // Last of all: never drive into a car already touching distance ahead, whatever way it is on.
+    const glm::vec3 fwd = car.object->transform().forward();
+    const TrafficShape& mineShape = looks_.shapes[static_cast<std::size_t>(car.shape)];
+    for (const TrafficCarState& o : cars_) {
+        if (&o == &car) continue;
+        glm::vec3 d = o.object->transform().position() - here;
+        if (glm::dot(glm::vec2(d.x, d.z), glm::vec2(d.x, d.z)) > 64.0f || Dot2(d, fwd) <= 0.0f) continue;
+        const TrafficShape& theirShape = looks_.shapes[static_cast<std::size_t>(o.shape)];
+        if (Footprints(here + fwd * kTouchAheadM, fwd, mineShape.size, o.object->transform().position(),
+                       o.object->transform().forward(), theirShape.size) &&
+            best > 0.0f) {
+            best = 0.0f;
+            aheadSpeed = 0.0f;
+            why = Hold::Tangle;
         }
     }
     return best;
