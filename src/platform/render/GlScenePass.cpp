@@ -510,10 +510,15 @@ void GlBackend::CollectItems(Renderer& r, const Camera& cam, const ViewSetup& vi
     // Opaque: by program, then front to back so that early depth rejection saves shading (the
     // fragment work dominates, on phones and on software GL alike); same-distance ties keep
     // material and mesh together. Transparent: back to front.
+    // Detail comes and goes with distance inside one kind of surface: sorted apart, the far squares
+    // without it would be drawn first and shaded in full under the near ones.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.program != b.program) return a.program < b.program;
-        if (a.features != b.features) return a.features < b.features;
+        constexpr std::uint32_t kApart = ~shader_features::kDetail;
+        if ((a.features & kApart) != (b.features & kApart))
+            return (a.features & kApart) < (b.features & kApart);
         if (a.distance != b.distance) return a.distance < b.distance;
+        if (a.features != b.features) return a.features < b.features;
         if (a.material != b.material) return a.material < b.material;
         return a.mesh < b.mesh;
     });
