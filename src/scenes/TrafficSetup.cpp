@@ -24,11 +24,14 @@ void AddTraffic(const content::MapData&, const DriveSceneAnchors&) {
     system.settings = loaded.settings;
     system.shapes = shapes;
 
-    // The road network's own traffic runs whatever the player chose.
+    // The road network's own cars are part of the traffic the player chose: without it they stay away.
+    // Their template sits under the manager, so its cars do too and go with it.
     traffic::TrafficLooks looks = traffic::BuildTrafficLooks({shapes.front()});
-    GameObject& templ = traffic::MakeRoadCarTemplate(looks, loaded.settings.colors);
     GameObject& managerObject = GameObject::Create("TrafficManager");
+    GameObject& templ = traffic::MakeRoadCarTemplate(looks, loaded.settings.colors);
+    templ.transform().SetParent(&managerObject.transform(), false);
     managerObject.AddComponent<traffic::TrafficManager>().vehicle = templ;
+    system.TrafficObjects.emplace_back(managerObject);
 }
 
 }  // namespace tv::scenes

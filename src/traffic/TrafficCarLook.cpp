@@ -1,13 +1,20 @@
 #include "traffic/TrafficCarLook.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include "content/CarModel.h"
 #include "content/ContentCache.h"
+#include "content/WorldDressing.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh3D.h"
 #include "traffic/TrafficData.h"
+#include "traffic/TrafficSystem.h"
 #include "traffic/TrafficVehicle.h"
 #include "traffic/VehicleSetColor.h"
 
@@ -105,6 +112,19 @@ GameObject& MakeRoadCarTemplate(const TrafficLooks& looks, const std::vector<Col
     templ.SetActive(false);
     templ.AddComponent<TrafficData>();
     const TrafficShape& shape = looks.shapes.front();
+    // These cars glide on their own, but the player's car they meet is pushed aside, never driven
+    // through. The traffic system's cars keep their distance from them instead: a glider ploughing
+    // into a queue would only shove its cars into one another.
+    const int layer = std::max(content::WorldLayer(kRoadCarLayerName), 0);
+    Physics::IgnoreLayerCollision(layer, std::max(content::WorldLayer(kTrafficCarLayerName), 0));
+    Physics::IgnoreLayerCollision(layer, layer);
+    templ.SetLayer(layer);
+    auto& body = templ.AddComponent<Rigidbody>();
+    body.isKinematic = true;
+    body.mass = 1200.0f;
+    auto& box = templ.AddComponent<BoxCollider>();
+    box.size = shape.size;
+    box.center = {0.0f, shape.size.y * 0.5f - kRideHeight, 0.0f};
     auto& colour = templ.AddComponent<VehicleSetColor>();
     colour.colors = colors;
     for (bool paint : {true, false}) {

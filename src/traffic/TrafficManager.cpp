@@ -4,6 +4,8 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "traffic/TrafficData.h"
 #include "traffic/TrafficVehicle.h"
@@ -63,6 +65,19 @@ GameObject& TrafficManager::CloneVehicle(const GameObject& templ, std::string na
             MeshRenderer* mine = map.Find(r.get());
             copy.bodyRenderer.emplace_back(mine ? mine : r.get());
         }
+    }
+    // A template with a body gives every car one, so the cars are obstacles as they glide.
+    car.SetLayer(templ.layer());
+    if (const auto* box = templ.GetComponent<BoxCollider>()) {
+        auto& copy = car.AddComponent<BoxCollider>();
+        copy.size = box->size;
+        copy.center = box->center;
+        copy.material = box->material;
+    }
+    if (const auto* body = templ.GetComponent<Rigidbody>()) {
+        auto& copy = car.AddComponent<Rigidbody>();
+        copy.isKinematic = body->isKinematic;
+        copy.mass = body->mass;
     }
     car.AddComponent<TrafficVehicle>();
     car.SetActive(true);

@@ -32,6 +32,8 @@ namespace tv::traffic {
 class TrafficVehicle;
 
 inline constexpr const char* kTrafficCarLayerName = "TrafficCar";
+// The road network's own cars: they collide with the player's car only.
+inline constexpr const char* kRoadCarLayerName = "RoadCar";
 inline constexpr double kInitialiseDelaySeconds = 0.3;
 
 // Why a car is going slower than its lane allows.

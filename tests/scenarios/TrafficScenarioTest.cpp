@@ -255,6 +255,8 @@ TEST_F(TrafficScenario, WithoutTrafficThereIsNone) {
     EXPECT_TRUE(sys->cars().empty());
     EXPECT_FALSE(sys->gameObject().activeSelf());
     EXPECT_EQ(game.Run("exists **/TrafficCar 1"), "false");
+    // Nor do the road network's own cars drive.
+    EXPECT_NE(game.Run("active **/Vehicle 1"), "true");
 }
 
 }  // namespace
