@@ -101,10 +101,8 @@ void GlBackend::SetupClouds(const Environment& env, const QualitySettings& q, Fr
                                 ? glm::dvec2(env.cloudWindMps)
                                 : glm::dvec2(0);
     const glm::dvec2 a = -wind * l.time / double(sizeM);
-    const glm::dvec2 b =
-        -glm::dvec2(wind.x * 1.2 - wind.y * 0.3, wind.y * 1.2 + wind.x * 0.3) * l.time * 2.7 / double(sizeM);
     // The texture's v runs north (+Z) like the view ray's z.
-    l.cloudOffset = {wrap(a.x), wrap(a.y), wrap(b.x), wrap(b.y)};
+    l.cloudOffset = {wrap(a.x), wrap(a.y), 0.0f, 0.0f};
     const glm::vec3 tint = LinearRgb(env.cloudColor);
     l.cloudLit = tint * (l.sunColor * 0.42f + l.skyHorizon * 0.75f);
     l.cloudShade = tint * (l.skyHorizon * 0.5f + l.skyTop * 0.15f + l.sunColor * 0.12f);

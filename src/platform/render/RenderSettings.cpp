@@ -19,6 +19,9 @@ QualitySettings QualitySettings::Low() {
     q.drawDistanceM = 280.0f;
     q.vertexLighting = true;
     q.clouds = false;
+    // The detail textures cost Low and Medium 5-14 % of their frame on two rasteriser threads, over
+    // their budget; High keeps them.
+    q.detailTextures = false;
     return q;
 }
 
@@ -31,6 +34,7 @@ QualitySettings QualitySettings::Medium() {
     q.particleCountMultiplier = 0.65f;
     q.drawDistanceM = 650.0f;
     q.vertexLighting = true;
+    q.detailTextures = false;
     return q;
 }
 

@@ -129,15 +129,13 @@ std::vector<float> FractalNoise(int size, int frequency, int octaves, std::uint3
 
 std::shared_ptr<Texture> CloudDensityTexture(int size, std::uint32_t seed) {
     size = std::clamp(size, 4, 2048);
-    const std::vector<float> banks = FractalNoise(size, 4, 5, seed);
-    const std::vector<float> wisps = FractalNoise(size, 8, 4, seed + 101);
+    const std::vector<float> density = FractalNoise(size, 4, 5, seed);
     Image img;
     img.width = img.height = size;
     img.rgba.resize(std::size_t(size) * size * 4);
-    for (std::size_t i = 0; i < banks.size(); ++i) {
-        img.rgba[i * 4 + 0] = std::uint8_t(std::lround(banks[i] * 255.0f));
-        img.rgba[i * 4 + 1] = std::uint8_t(std::lround(wisps[i] * 255.0f));
-        img.rgba[i * 4 + 2] = 0;
+    for (std::size_t i = 0; i < density.size(); ++i) {
+        const auto v = std::uint8_t(std::lround(density[i] * 255.0f));
+        img.rgba[i * 4 + 0] = img.rgba[i * 4 + 1] = img.rgba[i * 4 + 2] = v;
         img.rgba[i * 4 + 3] = 255;
     }
     auto t = Texture::Create(std::move(img), "clouds");

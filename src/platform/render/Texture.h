@@ -62,8 +62,8 @@ class Texture {
 // seed. frequency is noise cells across the texture (a whole number keeps it tileable).
 std::shared_ptr<Texture> NoiseTexture(int size, Color a, Color b, int frequency = 8, int octaves = 4,
                                       std::uint32_t seed = 1);
-// A tileable cloud density texture (not sRGB): broad banks in red, finer wisps in green, each spread
-// over the whole 0..1 range so that a cover threshold means the same for any seed.
+// A tileable cloud density texture (not sRGB, grey), spread over the whole 0..1 range so that a cover
+// threshold means the same for any seed.
 std::shared_ptr<Texture> CloudDensityTexture(int size = 256, std::uint32_t seed = 7);
 
 }  // namespace tv
