@@ -1,5 +1,6 @@
 #include "content/WorldDressing.h"
 
+#include "content/DetailTextures.h"
 #include "content/StaticBatch.h"
 
 #include <cmath>
@@ -132,11 +133,14 @@ void AddCones(Transform& parent, const std::vector<PlacedProp>& cones, const Wor
 WorldMaterials WorldMaterials::Create() {
     WorldMaterials m;
     m.solid = LitMaterial("WorldSolid", 0.12f);
+    // Roads, pavements, walls and trees share it: each vertex picks its kind of detail.
+    ApplyDetail(*m.solid, DetailKind::Auto);
     m.glass = LitMaterial("WorldGlass", 0.85f);
     m.glass->SetFloat("_Metallic", 0.3f);
     m.glow = Material::Create(ShaderKind::Unlit, "WorldGlow");
     m.glow->SetColor("_Color", colors::kWhite);
     m.hills = LitMaterial("WorldHills", 0.0f);
+    ApplyDetail(*m.hills, DetailKind::Grass, 1.0f, 6.0f);
     return m;
 }
 

@@ -7,6 +7,7 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/DetailTextures.h"
 #include "content/MapData.h"
 #include "content/RoadNetworkData.h"
 #include "content/StaticBatch.h"
@@ -42,6 +43,13 @@ struct MapMaterials {
     std::shared_ptr<Material> asphalt = Lit("Asphalt", {0.24f, 0.24f, 0.26f, 1});
     std::shared_ptr<Material> concrete = Lit("Concrete", {0.66f, 0.66f, 0.63f, 1});
     std::shared_ptr<Material> ramp = RampMaterial();
+
+    MapMaterials() {
+        content::ApplyDetail(*grass, content::DetailKind::Grass, 1.0f, 6.0f);
+        content::ApplyDetail(*road, content::DetailKind::Asphalt);
+        content::ApplyDetail(*asphalt, content::DetailKind::Asphalt);
+        content::ApplyDetail(*concrete, content::DetailKind::Concrete);
+    }
 
     static std::shared_ptr<Material> Lit(const char* name, Color c) {
         auto m = Material::Create(ShaderKind::Lit, name);

@@ -79,8 +79,8 @@ TEST_F(MapDataTest, TheShippedMapLoadsWithItsLandmarksAnchorsAndRoadNetwork) {
     EXPECT_EQ(map.boostPads.size(), 3u);
     EXPECT_EQ(map.teleporter.targets.size(), 2u);
     EXPECT_EQ(map.teleporter.volume.position, glm::vec3(120, 2, 600));
-    EXPECT_EQ(l.zones.size(), 10u) << "pad, slope, spawn, teleport volume, smash arena, carrier yard, "
-                                      "harbour, headland, airfield, ridge";
+    EXPECT_EQ(l.zones.size(), 11u) << "pad, slope, spawn, teleport volume, smash arena, carrier yard, "
+                                      "harbour, headland, airfield, ridge, sea";
     EXPECT_EQ(l.dressing.seed, 0x7a11u);
 
     // What a traffic car follows is on the asphalt a player sees.
