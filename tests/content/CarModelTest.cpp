@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "ShippedCars.h"
 #include "content/CarCatalogue.h"
 #include "content/CarModel.h"
 #include "content/CarShape.h"
@@ -13,12 +14,7 @@ namespace tv::content {
 namespace {
 
 const std::vector<CarDescription>& Cars() {
-    static const std::vector<CarDescription> cars = [] {
-        auto r = LoadCarCatalogue(std::filesystem::path(TARVANO_SOURCE_DIR) / "assets" / "cars.json");
-        EXPECT_TRUE(r.ok()) << r.error;
-        return r.cars;
-    }();
-    return cars;
+    return ShippedCars();
 }
 
 const CarDescription& CarOfStyle(BodyStyle style) {
