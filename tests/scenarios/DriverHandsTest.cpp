@@ -70,24 +70,37 @@ TEST(DriverHands, EveryCarsDriverKeepsBothHandsOnTheTurningWheel) {
     }
 }
 
-TEST(DriverHands, TheInteriorCameraSeesPastTheDriversHead) {
+TEST(DriverHands, EveryCarsInteriorCameraSeesPastTheDriversHead) {
     GameHarness game;
     ASSERT_EQ(game.Run("waitscene 1_garage"), "ok");
-    ASSERT_EQ(game.Run("load 2NormalFreeSorunsuzFinish"), "ok");
-    VehicleCamera* view = FindObjectOfType<VehicleCamera>();
-    ASSERT_NE(view, nullptr);
-    VehicleController* car = VehicleRegistry::Get().playerVehicle().get();
-    ASSERT_NE(car, nullptr);
-    GameObject* driver = DriverOf(*car);
-    ASSERT_NE(driver, nullptr);
-    const content::HumanFigureSkin* skin = driver->GetComponent<content::HumanFigureSkin>();
-    ASSERT_NE(skin, nullptr);
-    for (auto [mode, hidden] :
-         {std::pair{VehicleCameraMode::Interior, true}, std::pair{VehicleCameraMode::Chase, false}}) {
-        view->SetMode(mode);
-        game.Run("frames 3");
-        EXPECT_EQ(skin->headHidden(), hidden) << static_cast<int>(mode);
-        EXPECT_TRUE(skin->animating());
+    // The interior camera of the taller cars sits behind the driver's eyes: the head must go there too.
+    const int cars = static_cast<int>(VehicleCatalogue::Get().vehicles.size());
+    for (int i = 0; i < cars; ++i) {
+        SCOPED_TRACE(VehicleCatalogue::Get().vehicles[static_cast<std::size_t>(i)].name);
+        game.Run("pref set int selectedCar " + std::to_string(i));
+        ASSERT_EQ(game.Run("load 2NormalFreeSorunsuzFinish"), "ok");
+        VehicleCamera* view = FindObjectOfType<VehicleCamera>();
+        ASSERT_NE(view, nullptr);
+        VehicleController* car = VehicleRegistry::Get().playerVehicle().get();
+        ASSERT_NE(car, nullptr);
+        GameObject* driver = DriverOf(*car);
+        ASSERT_NE(driver, nullptr);
+        const content::HumanFigureSkin* skin = driver->GetComponent<content::HumanFigureSkin>();
+        ASSERT_NE(skin, nullptr);
+        // Under way, as a player gets there: the camera button, pressed until the interior view.
+        game.Run("seconds 1.5");
+        game.Run("input throttle 0.5");
+        for (auto [mode, hidden] :
+             {std::pair{VehicleCameraMode::Interior, true}, std::pair{VehicleCameraMode::Chase, false}}) {
+            for (int press = 0; press < kVehicleCameraModeCount && view->mode != mode; ++press) {
+                game.Run("input camera 1");
+                game.Run("frames 2");
+            }
+            game.Run("seconds 2");
+            EXPECT_EQ(skin->headHidden(), hidden) << static_cast<int>(mode);
+            EXPECT_TRUE(skin->animating());
+        }
+        game.Run("input release");
     }
 }
 
