@@ -61,10 +61,9 @@ HumanLook HumanLookFor(std::uint32_t seed);
 class HumanFigureSkin final : public Component {
   public:
     std::array<Ref<GameObject>, kHumanBoneCount> bones;
-    Ref<Component> animator;         // paused with the skin when far (any component)
-    float animateDistanceM = 80.0f;  // beyond this from the main camera the figure holds its pose
-    float hideHeadWithinM =
-        0.8f;  // a camera this close to the head (at or behind the driver's eyes) sees past it
+    Ref<Component> animator;               // paused with the skin when far (any component)
+    float animateDistanceM = 80.0f;        // beyond this from the main camera the figure holds its pose
+    float hideHeadWithinM = 0.8f;          // a camera this close to the head (the interior view) sees past it
     std::shared_ptr<const Mesh> bindPose;  // shared: bone-local parts, uv.x holds each vertex's bone
     std::shared_ptr<Mesh> posed;           // this figure's own
     bool headHidden() const { return headHidden_; }
