@@ -33,9 +33,8 @@ constexpr float kDazeSeconds = 2.5f;  // after a hit the car rolls as physics al
 constexpr float kLostM = 15.0f;       // this far off its lane a car has lost it
 constexpr float kLeanUp = 0.7f;       // leaning more than this the steering lets the car settle
 constexpr float kPhysicsHysteresisM = 20.0f;
-constexpr float kNearbyM = 30.0f;
-constexpr float kTouchAheadM = 0.6f;   // a car stops when a little farther on it would touch another      //
-                                       // other ways than its own are searched this close
+constexpr float kNearbyM = 30.0f;      // other ways than its own are searched this close
+constexpr float kTouchAheadM = 0.6f;   // a car stops when a little farther on it would touch another
 constexpr float kEntryClearM = 20.0f;  // no car this close to where a new one enters
 constexpr int kEntryTries = 48;
 constexpr float kTippedUp = 0.5f;
